@@ -1,0 +1,30 @@
+#include "cli/Cli.h"
+
+namespace vantrel::cli {
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    CliContext context(out, err);
+    CLI::App app{"Vantrel key module configuration tool", "vantrel-cli"};
+    app.require_subcommand(1);
+    app.add_option("--simulate", context.simulateFile,
+                   "Use a virtual module whose memory is kept in FILE (a raw 256-byte image)")
+        ->type_name("FILE");
+    app.add_option("--config", context.configFile, "Use this configuration file")
+        ->type_name("FILE");
+
+    AddDeviceCommands(app, context);
+    AddEncodeCommands(app, context);
+    AddConfigCommands(app, context);
+    AddProfileCommands(app, context);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int rc = app.exit(error, out, err);
+        return rc == 0 ? kExitOk : kExitUsage;
+    }
+    return context.exitCode;
+}
+
+}  // namespace vantrel::cli

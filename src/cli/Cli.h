@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "core/Reporter.h"
+#include "device/HidPort.h"
+
+namespace vantrel::cli {
+
+/// Exit status of the command-line tool.
+enum ExitCode : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+/// Prints every message on the error stream, one line each.
+class StreamReporter : public Reporter {
+public:
+    explicit StreamReporter(std::ostream& stream) : m_stream(stream) {}
+    void ShowMessage(std::string_view text) override { m_stream << text << '\n' << std::flush; }
+
+private:
+    std::ostream& m_stream;
+};
+
+/// What every command of the tool shares: its streams, its reporter and the
+/// global options.
+struct CliContext {
+    CliContext(std::ostream& outStream, std::ostream& errStream)
+        : out(outStream), err(errStream), reporter(errStream)
+    {
+    }
+    std::ostream& out;
+    std::ostream& err;
+    StreamReporter reporter;
+    std::string simulateFile;  ///< --simulate FILE: the virtual module's memory image
+    std::string configFile;    ///< --config FILE
+    int exitCode = kExitOk;
+};
+
+/// The port the commands talk through: the virtual module backed by the
+/// --simulate image when one is given, the real hidapi otherwise.
+std::unique_ptr<HidPort> MakePort(CliContext& context);
+
+// Each group of commands registers its subcommands on the application. A
+// subcommand's callback leaves its exit status in context.exitCode.
+void AddDeviceCommands(CLI::App& app, CliContext& context);
+void AddEncodeCommands(CLI::App& app, CliContext& context);
+void AddConfigCommands(CLI::App& app, CliContext& context);
+void AddProfileCommands(CLI::App& app, CliContext& context);
+
+/// Runs the tool with the given arguments (argv[0] is the program name).
+/// Returns the exit status.
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace vantrel::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel {
+
+/// The one way anything in the tool tells the operator something.
+///
+/// The GUI shows each message in a modal message box (OK button, exclamation
+/// icon), the CLI prints it on standard error, and tests record it. Texts are
+/// UTF-8. The core never blocks on a dialog itself: whatever blocking there is
+/// belongs to the reporter the front end installs.
+class Reporter {
+public:
+    virtual ~Reporter() = default;
+    virtual void ShowMessage(std::string_view text) = 0;
+};
+
+/// Keeps every message it is shown, in order. Used by tests and by callers
+/// that want to inspect messages before passing them on.
+class RecordingReporter : public Reporter {
+public:
+    void ShowMessage(std::string_view text) override { m_messages.emplace_back(text); }
+    const std::vector<std::string>& Messages() const { return m_messages; }
+    void Clear() { m_messages.clear(); }
+
+private:
+    std::vector<std::string> m_messages;
+};
+
+}  // namespace vantrel
