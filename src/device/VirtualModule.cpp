@@ -120,6 +120,7 @@ std::vector<HidDeviceInfo> VirtualModule::Enumerate(std::uint16_t vendorId,
 }
 
 std::unique_ptr<HidDevice> VirtualModule::OpenPath(const std::string& path) {
+    m_openRequests.push_back(path);
     if (m_faults.openFails) {
         m_lastOpenError = "virtual module: open refused";
         return nullptr;

@@ -100,6 +100,8 @@ public:
 
     int InitCount() const { return m_initCount; }
     int ExitCount() const { return m_exitCount; }
+    /// Paths asked for by OpenPath, in order, whether the open succeeded or not.
+    const std::vector<std::string>& OpenRequests() const { return m_openRequests; }
     /// Paths opened successfully, in order.
     const std::vector<std::string>& OpenedPaths() const { return m_openedPaths; }
     /// Devices opened and not yet destroyed.
@@ -137,6 +139,7 @@ private:
     int m_initCount = 0;
     int m_exitCount = 0;
     int m_openDevices = 0;
+    std::vector<std::string> m_openRequests;
     std::vector<std::string> m_openedPaths;
     std::string m_lastOpenError;
     std::string m_lastSaveError;
