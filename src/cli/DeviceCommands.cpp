@@ -1,13 +1,260 @@
-#include "cli/Cli.h"
+#include "cli/DeviceCommands.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/TextNumber.h"
+#include "device/HidapiPort.h"
+#include "device/ModuleLink.h"
+#include "device/VirtualModule.h"
 
 namespace vantrel::cli {
 
-void AddDeviceCommands(CLI::App& /*app*/, CliContext& /*context*/) {}
+namespace {
 
-}  // namespace vantrel::cli
+constexpr std::string_view kKeyWriteFailedText = "设置失败!!";
+constexpr std::string_view kParametersFailedText = "配置写入失败";
+constexpr std::string_view kParametersDoneText = " 配置写入完成";
+constexpr std::string_view kFactoryResetFailedText = "恢复出厂失败";
+constexpr std::string_view kFactoryResetDoneText = "恢复出厂设置完成";
 
-namespace vantrel::cli {
+/// A port and the link over it, open on the module.
+struct OpenLink {
+    std::unique_ptr<HidPort> port;
+    std::unique_ptr<ModuleLink> link;
+};
 
-std::unique_ptr<HidPort> MakePort(CliContext& /*context*/) { return nullptr; }
+/// Opens the module; null link when that failed (already reported).
+OpenLink Open(CliContext& context) {
+    OpenLink open;
+    open.port = MakePort(context);
+    if (!open.port) {
+        return open;
+    }
+    open.link = std::make_unique<ModuleLink>(*open.port, context.reporter);
+    if (!open.link->OpenModule()) {
+        if (!open.link->LastOpenError().empty()) {
+            context.reporter.ShowMessage(open.link->LastOpenError());
+        }
+        open.link.reset();
+    }
+    return open;
+}
+
+/// One byte in hex: one or two hex digits, optionally after 0x.
+bool ParseHexByte(std::string text, std::uint8_t& value) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.erase(0, 2);
+    }
+    if (text.empty() || text.size() > 2) {
+        return false;
+    }
+    unsigned result = 0;
+    for (const char c : text) {
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<unsigned>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        } else {
+            return false;
+        }
+        result = result * 16 + digit;
+    }
+    value = static_cast<std::uint8_t>(result);
+    return true;
+}
+
+CLI::Validator HexByte() {
+    return CLI::Validator(
+        [](std::string& text) {
+            std::uint8_t ignored = 0;
+            return ParseHexByte(text, ignored) ? std::string()
+                                               : "not a hex byte (00 to FF): " + text;
+        },
+        "HEX", "HexByte");
+}
+
+int FindModule(CliContext& context) {
+    OpenLink open = Open(context);
+    if (!open.link) {
+        return kExitFailed;
+    }
+    ModuleLink::IdentityBuffer identity{};
+    if (!open.link->ReadIdentity(identity)) {
+        return kExitFailed;
+    }
+    context.out << kModuleName << '\n'
+                << "work-mode: " << static_cast<int>(identity[3]) << '\n'
+                << "trigger-level: " << static_cast<int>(identity[5]) << '\n';
+    return kExitOk;
+}
+
+struct ParameterOptions {
+    int baud = 0;
+    int workMode = 0;
+    int longPress = 0;
+    std::string debounce;
+};
+
+int WriteParameters(CliContext& context, const ParameterOptions& options) {
+    const int debounceMs = ParseLeadingInteger(options.debounce);
+    if (debounceMs < 10) {
+        context.reporter.ShowMessage(kDebounceTooSmallText);
+        return kExitUsage;
+    }
+    if (debounceMs > 255) {
+        context.reporter.ShowMessage(kDebounceTooLargeText);
+        return kExitUsage;
+    }
+    OpenLink open = Open(context);
+    if (!open.link) {
+        return kExitFailed;
+    }
+    // The identity read tells which values the parameters without an option
+    // hold, so that the write keeps them.
+    ModuleLink::IdentityBuffer identity{};
+    if (!open.link->ReadIdentity(identity)) {
+        return kExitFailed;
+    }
+    const int result =
+        open.link->WriteParameters(options.baud, options.workMode, options.longPress, debounceMs);
+    if (result < 1) {
+        context.reporter.ShowMessage(kParametersFailedText);
+        return kExitFailed;
+    }
+    context.reporter.ShowMessage(kParametersDoneText);
+    return kExitOk;
+}
+
+int FactoryReset(CliContext& context) {
+    OpenLink open = Open(context);
+    if (!open.link) {
+        return kExitFailed;
+    }
+    const ModuleLink::FactoryResetResult result = open.link->FactoryReset();
+    if (result.first < 1 || result.second < 1) {
+        context.reporter.ShowMessage(kFactoryResetFailedText);
+        return kExitFailed;
+    }
+    context.reporter.ShowMessage(kFactoryResetDoneText);
+    return kExitOk;
+}
+
+int Dump(CliContext& context) {
+    if (context.simulateFile.empty()) {
+        context.reporter.ShowMessage("dump 只能用于模拟模块：请给出 --simulate FILE");
+        return kExitUsage;
+    }
+    const std::unique_ptr<VirtualModule> module =
+        VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+    if (!module) {
+        return kExitFailed;
+    }
+    const VirtualModule::Memory& memory = module->MemoryBytes();
+    for (std::size_t line = 0; line < memory.size(); line += 16) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%04zX:", line);
+        context.out << text;
+        for (std::size_t i = line; i < line + 16; ++i) {
+            std::snprintf(text, sizeof text, " %02X", memory[i]);
+            context.out << text;
+        }
+        context.out << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+std::string FormatCodeBytes(CodeBytes code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X %02X", code[0], code[1]);
+    return text;
+}
+
+int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
+                   const std::string& description) {
+    OpenLink open = Open(context);
+    if (!open.link) {
+        return kExitFailed;
+    }
+    if (open.link->WriteKeyRecord(keyNumber - 1, actionType, code) < 1) {
+        context.reporter.ShowMessage(kKeyWriteFailedText);
+        return kExitFailed;
+    }
+    context.out << "KEY-" << keyNumber << " = " << description << '\n';
+    return kExitOk;
+}
+
+void AddDeviceCommands(CLI::App& app, CliContext& context) {
+    CLI::App* find = app.add_subcommand("find", "Find and identify the module");
+    find->callback([&context] { context.exitCode = FindModule(context); });
+
+    struct KeyOptions {
+        int keyNumber = 0;
+        int type = 0;
+        std::vector<std::string> code;
+    };
+    auto key = std::make_shared<KeyOptions>();
+    CLI::App* writeKey =
+        app.add_subcommand("write-key", "Write the key record of KEY-N (N counted from 1)");
+    writeKey->add_option("N", key->keyNumber, "Key number, from 1")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    writeKey->add_option("--type", key->type, "Action type: 0 keyboard, 1 mouse, 2 gamepad")
+        ->required()
+        ->check(CLI::Range(0, 2));
+    writeKey->add_option("--code", key->code, "The two code bytes in hex, e.g. 00 3A")
+        ->required()
+        ->expected(2)
+        ->check(HexByte());
+    writeKey->callback([&context, key] {
+        CodeBytes code{};
+        ParseHexByte(key->code.at(0), code[0]);
+        ParseHexByte(key->code.at(1), code[1]);
+        context.exitCode =
+            WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(key->type), code,
+                           FormatCodeBytes(code));
+    });
+
+    auto parameters = std::make_shared<ParameterOptions>();
+    CLI::App* writeParams = app.add_subcommand("write-params", "Write the module's parameters");
+    writeParams
+        ->add_option("--baud", parameters->baud, "Serial baud: 0 off, 1 4800, 2 9600, 3 115200")
+        ->required()
+        ->check(CLI::Range(0, 3));
+    writeParams
+        ->add_option("--work-mode", parameters->workMode,
+                     "Work mode: 0 keyboard, 1 mouse, 2 keyboard+mouse, 3 gamepad, "
+                     "4 keyboard+mouse+gamepad")
+        ->required()
+        ->check(CLI::Range(0, 4));
+    writeParams->add_option("--long-press", parameters->longPress, "Long-press repeat: 0 yes, 1 no")
+        ->required()
+        ->check(CLI::Range(0, 1));
+    writeParams
+        ->add_option("--debounce", parameters->debounce, "Key debounce time in ms (10 to 255)")
+        ->required();
+    writeParams->callback(
+        [&context, parameters] { context.exitCode = WriteParameters(context, *parameters); });
+
+    CLI::App* factoryReset = app.add_subcommand("factory-reset", "Restore the factory settings");
+    factoryReset->callback([&context] { context.exitCode = FactoryReset(context); });
+
+    CLI::App* dump =
+        app.add_subcommand("dump", "Print the virtual module's memory (needs --simulate)");
+    dump->callback([&context] { context.exitCode = Dump(context); });
+}
+
+std::unique_ptr<HidPort> MakePort(CliContext& context) {
+    if (!context.simulateFile.empty()) {
+        return VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+    }
+    return MakeHidapiPort();
+}
 
 }  // namespace vantrel::cli

@@ -3,16 +3,52 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "core/Reporter.h"
+#include "device/CommandBlock.h"
 #include "device/HidPort.h"
 #include "editors/Action.h"
 
 namespace vantrel {
 
+inline constexpr std::uint16_t kModuleVendorId = 0x0B05;
+inline constexpr std::uint16_t kModuleProductId = 0x185F;
+/// The name under which an identified module is listed.
+inline constexpr std::string_view kModuleName = "MOVRA V2.0";
+
+inline constexpr std::string_view kInitFailedText = "设备初始化失败";
+inline constexpr std::string_view kModuleOfflineText = "模块不在线";
+inline constexpr std::string_view kModuleInvalidText = "此模块非法，请检查！";
+inline constexpr std::string_view kDebounceTooSmallText = "注意，按键消抖值不能小于10 MS";
+inline constexpr std::string_view kDebounceTooLargeText = "注意，按键消抖值不能大于255 MS";
+inline constexpr std::string_view kSlotOutOfRangeText = "注意，按键编号必须在 KEY-1 到 KEY-64 之间";
+inline constexpr std::string_view kActionTypeInvalidText = "注意，按键动作类型无效";
+inline constexpr std::string_view kParameterOutOfRangeText = "注意，参数值超出范围";
+
+/// Module memory map.
+inline constexpr std::uint32_t kIdentityAddress = 0;
+inline constexpr std::uint32_t kIdentityLength = 64;
+inline constexpr std::uint8_t kIdentityMarker = 0x5A;
+inline constexpr std::uint32_t kParameterAddress = 2;
+inline constexpr std::size_t kParameterBlockSize = 13;
+inline constexpr std::uint32_t kKeyTableAddress = 28;
+inline constexpr std::size_t kKeyRecordSize = 3;
+inline constexpr int kMaxSlots = 64;  ///< the record's slot field holds six bits
+inline constexpr int kDefaultKeyCount = 30;
+/// Factory values of the two parameters the tool has no control for
+/// (module addresses 8 and 10).
+inline constexpr std::uint8_t kFactoryAddress8 = 0x80;
+inline constexpr std::uint8_t kFactoryAddress10 = 0x38;
+
 /// The module connection and its command set. Owns the one open module
 /// handle; closes it when it is replaced and at destruction, and shuts hidapi
 /// down when it was initialised.
+///
+/// Every failure is shown through the reporter where it is detected; the
+/// callers show their own outcome message afterwards.
 class ModuleLink {
 public:
     ModuleLink(HidPort& port, Reporter& reporter);
@@ -20,27 +56,54 @@ public:
     ModuleLink(const ModuleLink&) = delete;
     ModuleLink& operator=(const ModuleLink&) = delete;
 
+    /// Initialises hidapi and opens HID interface 2 of the module, else
+    /// interface 1. Closes the handle opened before. Shows "模块不在线" when
+    /// neither can be opened.
     bool OpenModule();
     bool IsOpen() const;
+    /// What the platform said when the last open of a module entry failed
+    /// (empty when no entry was found or the open succeeded).
+    const std::string& LastOpenError() const { return m_openError; }
 
     using IdentityBuffer = std::array<std::uint8_t, 128>;
+    /// Reads the 64-byte identity block into the cleared buffer; the module is
+    /// valid when byte 0 holds the marker 0x5A. The caller takes the work mode
+    /// from byte 3 and the trigger level from byte 5.
     bool ReadIdentity(IdentityBuffer& buffer);
 
+    /// Writes the parameter block to address 2. The two parameters without a
+    /// control (addresses 8 and 10) get what the last valid identity read of
+    /// this handle found there, or their factory values. A debounce time
+    /// outside 10-255 ms or an index outside 0-255 is refused with a message
+    /// and nothing is sent. Returns the transfer result, negative on failure.
     int WriteParameters(int baudIndex, int workModeIndex, int longPressIndex, int debounceMs);
 
     struct FactoryResetResult {
         int first = -1;   ///< parameter block transfer
         int second = -1;  ///< default key table, all of it
     };
+    /// Writes the factory parameters, then (whatever that gave) the complete
+    /// default key table of 30 records, in as many write commands as it takes
+    /// to keep every data phase within one report. `second` is the result of
+    /// the last table transfer, or of the first one that failed.
     FactoryResetResult FactoryReset();
 
+    /// Writes the key record of `slot` (0-based) to address 28 + 3 * slot. A
+    /// slot outside 0-63 or an unknown action type is refused with a message
+    /// and nothing is sent.
     int WriteKeyRecord(int slot, ActionType actionType, CodeBytes code);
 
 private:
+    bool OpenInterface(int interfaceNumber);
+    int Transfer(const CommandBlock& block, std::span<std::uint8_t> data);
+
     HidPort& m_port;
     Reporter& m_reporter;
     std::unique_ptr<HidDevice> m_handle;
     bool m_initialised = false;
+    std::string m_openError;
+    std::uint8_t m_address8 = kFactoryAddress8;
+    std::uint8_t m_address10 = kFactoryAddress10;
 };
 
 }  // namespace vantrel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "cli/Cli.h"
+#include "editors/Action.h"
+
+namespace vantrel::cli {
+
+/// Opens the module, writes the key record of KEY-`keyNumber` (counted from
+/// 1) and prints "KEY-N = description" on success. Failures are shown through
+/// the context's reporter, followed by "设置失败!!" when the write itself
+/// failed. Returns the exit status.
+int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
+                   const std::string& description);
+
+/// "XX YY": the code bytes as upper-case hex.
+std::string FormatCodeBytes(CodeBytes code);
+
+}  // namespace vantrel::cli

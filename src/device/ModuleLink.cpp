@@ -1,0 +1,171 @@
+#include "device/ModuleLink.h"
+
+#include <algorithm>
+
+#include "device/TransferCommand.h"
+
+namespace vantrel {
+
+namespace {
+
+/// Content bytes one write data phase can carry: a report holds 64 bytes of
+/// the data buffer, and the first of them is the report number.
+constexpr std::size_t kMaxWriteContent = kChunkSize - 1;
+
+}  // namespace
+
+ModuleLink::ModuleLink(HidPort& port, Reporter& reporter) : m_port(port), m_reporter(reporter) {}
+
+ModuleLink::~ModuleLink() {
+    m_handle.reset();
+    if (m_initialised) {
+        m_port.Exit();
+    }
+}
+
+bool ModuleLink::OpenModule() {
+    m_initialised = true;
+    if (m_port.Init() < 0) {
+        m_reporter.ShowMessage(kInitFailedText);
+    }
+
+    // The old handle is closed before a new one is opened: some platforms open
+    // HID devices exclusively. Whatever the old module said about itself no
+    // longer applies either.
+    m_handle.reset();
+    m_openError.clear();
+    m_address8 = kFactoryAddress8;
+    m_address10 = kFactoryAddress10;
+
+    if (!OpenInterface(2) && !OpenInterface(1)) {
+        m_reporter.ShowMessage(kModuleOfflineText);
+        return false;
+    }
+    return true;
+}
+
+bool ModuleLink::OpenInterface(int interfaceNumber) {
+    const std::vector<HidDeviceInfo> entries = m_port.Enumerate(kModuleVendorId, kModuleProductId);
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const HidDeviceInfo& e) {
+        return e.vendorId == kModuleVendorId && e.productId == kModuleProductId &&
+               e.interfaceNumber == interfaceNumber;
+    });
+    if (entry == entries.end()) {
+        return false;
+    }
+    // Only the first matching entry is tried.
+    m_handle = m_port.OpenPath(entry->path);
+    if (!m_handle) {
+        m_openError = m_port.LastOpenError();
+        return false;
+    }
+    return true;
+}
+
+bool ModuleLink::IsOpen() const {
+    return m_handle != nullptr;
+}
+
+int ModuleLink::Transfer(const CommandBlock& block, std::span<std::uint8_t> data) {
+    if (!m_handle) {
+        // Nothing to send the command to: the same advice as a failed send.
+        m_reporter.ShowMessage(kCommandWriteErrorText);
+        return -1;
+    }
+    return TransferCommand(*m_handle, m_reporter, block, data);
+}
+
+bool ModuleLink::ReadIdentity(IdentityBuffer& buffer) {
+    buffer.fill(0);
+    Transfer(CommandBlock::Read(kIdentityLength, kIdentityAddress), buffer);
+    if (buffer[0] != kIdentityMarker) {
+        m_reporter.ShowMessage(kModuleInvalidText);
+        return false;
+    }
+    m_address8 = buffer[8];
+    m_address10 = buffer[10];
+    return true;
+}
+
+int ModuleLink::WriteParameters(int baudIndex, int workModeIndex, int longPressIndex,
+                                int debounceMs) {
+    if (debounceMs < 10) {
+        m_reporter.ShowMessage(kDebounceTooSmallText);
+        return -1;
+    }
+    if (debounceMs > 255) {
+        m_reporter.ShowMessage(kDebounceTooLargeText);
+        return -1;
+    }
+    for (const int index : {baudIndex, workModeIndex, longPressIndex}) {
+        if (index < 0 || index > 255) {
+            m_reporter.ShowMessage(kParameterOutOfRangeText);
+            return -1;
+        }
+    }
+
+    std::array<std::uint8_t, kParameterBlockSize> block{};
+    block[1] = static_cast<std::uint8_t>(baudIndex);
+    block[2] = static_cast<std::uint8_t>(workModeIndex);
+    block[5] = static_cast<std::uint8_t>(longPressIndex);
+    block[7] = m_address8;
+    block[9] = m_address10;
+    block[11] = static_cast<std::uint8_t>(debounceMs);
+    return Transfer(CommandBlock::Write(kParameterBlockSize, kParameterAddress), block);
+}
+
+ModuleLink::FactoryResetResult ModuleLink::FactoryReset() {
+    FactoryResetResult result;
+
+    std::array<std::uint8_t, kParameterBlockSize> parameters = {
+        0x00, 0x02, 0x04, 0x00, 0x00, 0x01, 0x00, kFactoryAddress8, 0x00, kFactoryAddress10,
+        0x00, 0x28, 0x00};
+    result.first =
+        Transfer(CommandBlock::Write(kParameterBlockSize, kParameterAddress), parameters);
+    if (result.first > 0) {
+        m_address8 = kFactoryAddress8;
+        m_address10 = kFactoryAddress10;
+    }
+
+    // The default table: record i is 0x03, 0x00, 0x3A + i. It goes out in
+    // pieces of whole records that fit one report after the report number.
+    constexpr std::size_t kTableSize = kDefaultKeyCount * kKeyRecordSize;
+    constexpr std::size_t kPieceSize = kMaxWriteContent / kKeyRecordSize * kKeyRecordSize;
+    std::array<std::uint8_t, kTableSize> table{};
+    for (std::size_t i = 0; i < kDefaultKeyCount; ++i) {
+        table[kKeyRecordSize * i] = 0x03;
+        table[kKeyRecordSize * i + 1] = 0x00;
+        table[kKeyRecordSize * i + 2] = static_cast<std::uint8_t>(0x3A + i);
+    }
+    for (std::size_t offset = 0; offset < kTableSize; offset += kPieceSize) {
+        const std::size_t content = std::min(kPieceSize, kTableSize - offset);
+        std::array<std::uint8_t, 1 + kPieceSize> buffer{};
+        std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(offset), content,
+                    buffer.begin() + 1);
+        const auto length = static_cast<std::uint32_t>(1 + content);
+        const auto address = static_cast<std::uint32_t>(kKeyTableAddress + offset);
+        result.second = Transfer(CommandBlock::Write(length, address), buffer);
+        if (result.second < 1) {
+            break;
+        }
+    }
+    return result;
+}
+
+int ModuleLink::WriteKeyRecord(int slot, ActionType actionType, CodeBytes code) {
+    if (slot < 0 || slot >= kMaxSlots) {
+        m_reporter.ShowMessage(kSlotOutOfRangeText);
+        return -1;
+    }
+    const int type = static_cast<int>(actionType);
+    if (type < 0 || type > 2) {
+        m_reporter.ShowMessage(kActionTypeInvalidText);
+        return -1;
+    }
+    std::array<std::uint8_t, 1 + kKeyRecordSize> record = {
+        0x00, static_cast<std::uint8_t>(type * 64 + (slot & 0x3F)), code[0], code[1]};
+    const auto address = static_cast<std::uint32_t>(kKeyTableAddress + kKeyRecordSize * slot);
+    return Transfer(CommandBlock::Write(record.size(), address), record);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Reporter.h"
+#include "device/CommandBlock.h"
+#include "device/HidPort.h"
+
+namespace vantrel {
+
+/// An emulation of the key module behind the port interface, for trying the
+/// tool without the device and for tests.
+///
+/// It holds the module's 256-byte configuration memory, decodes every command
+/// report (signature, data length, direction, address), takes the announced
+/// data phase from the reports that follow a write command and stores their
+/// content at the address, and answers the reads of a read command from its
+/// memory. A data report carries at most 64 bytes of the data phase, the first
+/// of them being the report number, so each one stores the phase's bytes after
+/// its first. Every buffer written must be a complete output report (65 bytes),
+/// as the strictest HID drivers demand.
+///
+/// It records every device call it receives, can offer any set of interfaces
+/// and can be told to fail at chosen points. With an image file it keeps its
+/// memory there and saves it after every stored data report.
+class VirtualModule : public HidPort {
+public:
+    static constexpr std::size_t kMemorySize = 256;
+    static constexpr std::uint16_t kVendorId = 0x0B05;
+    static constexpr std::uint16_t kProductId = 0x185F;
+    using Memory = std::array<std::uint8_t, kMemorySize>;
+
+    /// Failure points. The counted ones fail once, at the N-th such call after
+    /// SetFaults (1 = the next one; 0 = never). A failed write is not received
+    /// and ends the data phase in progress.
+    struct Faults {
+        bool initFails = false;  ///< Init fails and enumeration finds nothing
+        bool openFails = false;  ///< OpenPath fails
+        int commandWriteFailsAt = 0;
+        int dataWriteFailsAt = 0;
+        int readFailsAt = 0;
+        bool readTimesOut = false;  ///< every read returns 0 and copies nothing
+    };
+
+    /// One call received through an open device.
+    struct Call {
+        enum class Kind { Write, Read };
+        Kind kind = Kind::Write;
+        std::vector<std::uint8_t> bytes;  ///< written buffer, or the bytes a read returned
+        std::size_t length = 0;           ///< buffer length handed to the call
+        int timeoutMs = 0;                ///< reads only
+        int result = 0;
+    };
+
+    /// A new module: marker 0x5A, factory parameters and default key table;
+    /// offers interfaces 1 and 2.
+    VirtualModule();
+    ~VirtualModule() override;
+    VirtualModule(const VirtualModule&) = delete;
+    VirtualModule& operator=(const VirtualModule&) = delete;
+
+    /// The memory of a module fresh from the factory.
+    static Memory FactoryMemory();
+
+    /// A module whose memory lives in `imageFile`, a raw 256-byte image. A
+    /// missing file is created with the new module's memory. On an unreadable
+    /// or wrongly sized image, or when the new image cannot be written, shows
+    /// a message through `reporter` and returns null.
+    static std::unique_ptr<VirtualModule> WithImageFile(const std::filesystem::path& imageFile,
+                                                        Reporter& reporter);
+
+    // HidPort
+    int Init() override;
+    void Exit() override;
+    std::vector<HidDeviceInfo> Enumerate(std::uint16_t vendorId, std::uint16_t productId) override;
+    std::unique_ptr<HidDevice> OpenPath(const std::string& path) override;
+    std::string LastOpenError() const override { return m_lastOpenError; }
+
+    /// The interface numbers of the enumeration entries, in enumeration order
+    /// (-1 for an entry without one). The default is {1, 2}.
+    void SetInterfaces(std::vector<int> interfaceNumbers);
+    void SetFaults(const Faults& faults);
+    /// Turns the call record off (and back on), e.g. for long benchmark runs.
+    void SetRecording(bool on) { m_recording = on; }
+
+    Memory& MemoryBytes() { return m_memory; }
+    const Memory& MemoryBytes() const { return m_memory; }
+
+    const std::vector<Call>& Calls() const { return m_calls; }
+    /// The buffers of the writes the module received (failed writes excluded).
+    std::vector<std::vector<std::uint8_t>> ReceivedReports() const;
+    void ClearCalls() { m_calls.clear(); }
+
+    int InitCount() const { return m_initCount; }
+    int ExitCount() const { return m_exitCount; }
+    /// Paths asked for by OpenPath, in order, whether the open succeeded or not.
+    const std::vector<std::string>& OpenRequests() const { return m_openRequests; }
+    /// Paths opened successfully, in order.
+    const std::vector<std::string>& OpenedPaths() const { return m_openedPaths; }
+    /// Devices opened and not yet destroyed.
+    int OpenDeviceCount() const { return m_openDevices; }
+    /// Why the last save of the image file failed (empty when it did not).
+    const std::string& LastSaveError() const { return m_lastSaveError; }
+
+private:
+    class Device;
+    friend class Device;
+
+    int DeviceWrite(std::span<const std::uint8_t> data);
+    int DeviceRead(std::span<std::uint8_t> data, int timeoutMs);
+    void StartCommand(std::span<const std::uint8_t> report);
+    bool StoreDataReport(std::span<const std::uint8_t> report);
+    bool SaveImage();
+    void Record(Call call);
+
+    struct Phase {
+        std::uint8_t direction = 0;
+        std::size_t remaining = 0;
+        std::size_t address = 0;
+    };
+
+    Memory m_memory;
+    std::vector<int> m_interfaces{1, 2};
+    Faults m_faults;
+    int m_commandWrites = 0;
+    int m_dataWrites = 0;
+    int m_reads = 0;
+    std::optional<Phase> m_phase;
+    std::optional<std::filesystem::path> m_imageFile;
+    bool m_recording = true;
+    std::vector<Call> m_calls;
+    int m_initCount = 0;
+    int m_exitCount = 0;
+    int m_openDevices = 0;
+    std::vector<std::string> m_openRequests;
+    std::vector<std::string> m_openedPaths;
+    std::string m_lastOpenError;
+    std::string m_lastSaveError;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "cli/Cli.h"
+#include "device/VirtualModule.h"
+
+namespace vantrel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Bytes FactoryImage() {
+    const VirtualModule::Memory memory = VirtualModule::FactoryMemory();
+    return Bytes(memory.begin(), memory.end());
+}
+
+class DeviceCommandsTest : public ::testing::Test {
+protected:
+    DeviceCommandsTest() {
+        std::random_device random;
+        m_dir = fs::temp_directory_path() / ("vantrel-cli-" + std::to_string(random()));
+        fs::create_directories(m_dir);
+        m_image = m_dir / "module.img";
+    }
+    ~DeviceCommandsTest() override { fs::remove_all(m_dir); }
+
+    CliRun Simulate(std::vector<std::string> args) {
+        args.insert(args.begin(), {"vantrel-cli", "--simulate", m_image.string()});
+        return RunWith(args);
+    }
+
+    static CliRun RunWith(const std::vector<std::string>& args) {
+        std::vector<const char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(arg.c_str());
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        CliRun run;
+        run.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+
+    Bytes Image() const {
+        std::ifstream in(m_image, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    void SetImage(const Bytes& bytes) const {
+        std::ofstream out(m_image, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path m_dir;
+    fs::path m_image;
+};
+
+TEST_F(DeviceCommandsTest, FindIdentifiesANewModuleAndCreatesItsImage) {
+    const CliRun run = Simulate({"find"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "MOVRA V2.0\nwork-mode: 4\ntrigger-level: 0\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Image(), FactoryImage());
+}
+
+TEST_F(DeviceCommandsTest, FindRefusesAnInvalidModule) {
+    Bytes image = FactoryImage();
+    image[0] = 0x00;
+    SetImage(image);
+    const CliRun run = Simulate({"find"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "此模块非法，请检查！\n");
+}
+
+TEST_F(DeviceCommandsTest, WriteKeyChangesOnlyThatKeysRecord) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        std::size_t address;
+        Bytes record;
+    };
+    const Case cases[] = {
+        {{"write-key", "1", "--type", "0", "--code", "00", "3a"},
+         "KEY-1 = 00 3A\n",
+         28,
+         {0x00, 0x00, 0x3A}},
+        {{"write-key", "6", "--type", "1", "--code", "0x05", "FA"},
+         "KEY-6 = 05 FA\n",
+         43,
+         {0x45, 0x05, 0xFA}},
+        {{"write-key", "64", "--type", "2", "--code", "1", "2"},
+         "KEY-64 = 01 02\n",
+         217,
+         {0xBF, 0x01, 0x02}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        SetImage(FactoryImage());
+        const CliRun run = Simulate(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.out);
+        Bytes expected = FactoryImage();
+        std::copy(c.record.begin(), c.record.end(), expected.begin() + c.address);
+        EXPECT_EQ(Image(), expected);
+    }
+}
+
+TEST_F(DeviceCommandsTest, WriteParamsKeepsTheUncontrolledBytes) {
+    Bytes image = FactoryImage();
+    image[8] = 0x81;
+    image[10] = 0x3C;
+    SetImage(image);
+    const CliRun run = Simulate({"write-params", "--baud", "3", "--work-mode", "2", "--long-press",
+                                 "0", "--debounce", " 25ms"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, " 配置写入完成\n");
+    const Bytes parameters = {0x03, 0x02, 0x00, 0x00, 0x00, 0x00, 0x81, 0x00, 0x3C, 0x00, 25, 0x00};
+    std::copy(parameters.begin(), parameters.end(), image.begin() + 2);
+    EXPECT_EQ(Image(), image);
+}
+
+TEST_F(DeviceCommandsTest, WriteParamsRefusesDebounceOutsideItsRange) {
+    struct Case {
+        const char* debounce;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"9", "注意，按键消抖值不能小于10 MS\n"},
+        {"abc", "注意，按键消抖值不能小于10 MS\n"},
+        {"256", "注意，按键消抖值不能大于255 MS\n"},
+        {"1000", "注意，按键消抖值不能大于255 MS\n"},
+    };
+    SetImage(FactoryImage());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.debounce);
+        const CliRun run = Simulate({"write-params", "--baud", "0", "--work-mode", "0",
+                                     "--long-press", "0", "--debounce", c.debounce});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(Image(), FactoryImage());
+    }
+}
+
+TEST_F(DeviceCommandsTest, FactoryResetRestoresEveryRecord) {
+    Bytes image(256, 0xFF);
+    image[0] = 0x5A;
+    SetImage(image);
+    const CliRun run = Simulate({"factory-reset"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "恢复出厂设置完成\n");
+    Bytes expected = FactoryImage();
+    expected[1] = 0xFF;
+    std::fill(expected.begin() + 14, expected.begin() + 28, 0xFF);
+    std::fill(expected.begin() + 118, expected.end(), 0xFF);
+    EXPECT_EQ(Image(), expected);
+}
+
+TEST_F(DeviceCommandsTest, DumpPrintsSixteenBytesALine) {
+    const CliRun run = Simulate({"dump"});
+    EXPECT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_EQ(first, "0000: 5A 00 02 04 00 00 01 00 80 00 38 00 28 00 00 00");
+    std::string line;
+    std::string last;
+    int count = 1;
+    while (std::getline(lines, line)) {
+        last = line;
+        ++count;
+    }
+    EXPECT_EQ(count, 16);
+    EXPECT_EQ(last, "00F0: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+}
+
+TEST_F(DeviceCommandsTest, UsageErrorsExitWithTwoAndTouchNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"write-key", "0", "--type", "0", "--code", "00", "3A"},
+        {"write-key", "1", "--type", "3", "--code", "00", "3A"},
+        {"write-key", "1", "--type", "0", "--code", "00"},
+        {"write-key", "1", "--type", "0", "--code", "00", "100"},
+        {"write-key", "1", "--type", "0", "--code", "00", "G1"},
+        {"write-params", "--baud", "4", "--work-mode", "0", "--long-press", "0", "--debounce",
+         "20"},
+    };
+    SetImage(FactoryImage());
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.at(1) + " " + args.back());
+        EXPECT_EQ(Simulate(args).status, 2);
+        EXPECT_EQ(Image(), FactoryImage());
+    }
+    EXPECT_EQ(RunWith({"vantrel-cli", "dump"}).status, 2);
+}
+
+TEST_F(DeviceCommandsTest, KeyBeyondSixtyFourIsRefused) {
+    SetImage(FactoryImage());
+    const CliRun run = Simulate({"write-key", "65", "--type", "0", "--code", "00", "3A"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "注意，按键编号必须在 KEY-1 到 KEY-64 之间\n设置失败!!\n");
+    EXPECT_EQ(Image(), FactoryImage());
+}
+
+TEST_F(DeviceCommandsTest, ImageOfTheWrongSizeFailsEveryCommand) {
+    const Bytes image(300, 0x5A);
+    SetImage(image);
+    for (const char* command : {"find", "factory-reset", "dump"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = Simulate({command});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("应为 256 字节"), std::string::npos);
+        EXPECT_EQ(Image(), image);
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::cli

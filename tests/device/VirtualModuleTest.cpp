@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "DeviceTestSupport.h"
+#include "core/Reporter.h"
+#include "device/ModuleLink.h"
+#include "device/VirtualModule.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+class ImageFileTest : public ::testing::Test {
+protected:
+    ImageFileTest() {
+        std::random_device random;
+        m_dir = fs::temp_directory_path() / ("vantrel-image-" + std::to_string(random()));
+        fs::create_directories(m_dir);
+        m_image = m_dir / "module.img";
+    }
+    ~ImageFileTest() override { fs::remove_all(m_dir); }
+
+    fs::path m_dir;
+    fs::path m_image;
+    RecordingReporter m_reporter;
+};
+
+TEST_F(ImageFileTest, MissingImageIsCreatedWithTheNewModulesMemory) {
+    const auto module = VirtualModule::WithImageFile(m_image, m_reporter);
+    ASSERT_NE(module, nullptr);
+    const VirtualModule::Memory factory = VirtualModule::FactoryMemory();
+    EXPECT_EQ(ReadFile(m_image), Bytes(factory.begin(), factory.end()));
+    EXPECT_EQ(module->MemoryBytes(), factory);
+    EXPECT_EQ(factory[0], 0x5A);
+    EXPECT_EQ(factory[28 + 3 * 29 + 2], 0x57);
+    EXPECT_TRUE(m_reporter.Messages().empty());
+}
+
+TEST_F(ImageFileTest, EveryWriteIsSavedAtOnce) {
+    Bytes image(256);
+    image[0] = 0x5A;
+    WriteFile(m_image, image);
+    auto module = VirtualModule::WithImageFile(m_image, m_reporter);
+    ASSERT_NE(module, nullptr);
+    ModuleLink link(*module, m_reporter);
+    ASSERT_TRUE(link.OpenModule());
+    ASSERT_EQ(link.WriteKeyRecord(1, ActionType::Keyboard, {0x02, 0x04}), 65);
+
+    image[31] = 0x01;
+    image[32] = 0x02;
+    image[33] = 0x04;
+    EXPECT_EQ(ReadFile(m_image), image);
+    EXPECT_FALSE(fs::exists(m_image.string() + ".tmp"));
+}
+
+TEST_F(ImageFileTest, ImageOfTheWrongSizeIsRefusedAndKept) {
+    const Bytes image(255, 0x5A);
+    WriteFile(m_image, image);
+    EXPECT_EQ(VirtualModule::WithImageFile(m_image, m_reporter), nullptr);
+    ASSERT_EQ(m_reporter.Messages().size(), 1u);
+    EXPECT_NE(m_reporter.Messages()[0].find("有 255 字节，应为 256 字节"), std::string::npos);
+    EXPECT_NE(m_reporter.Messages()[0].find(m_image.string()), std::string::npos);
+    EXPECT_EQ(ReadFile(m_image), image);
+}
+
+TEST_F(ImageFileTest, FailedSaveFailsTheDataWrite) {
+    auto module = VirtualModule::WithImageFile(m_image, m_reporter);
+    ASSERT_NE(module, nullptr);
+    ModuleLink link(*module, m_reporter);
+    ASSERT_TRUE(link.OpenModule());
+    // A non-empty directory in the image's place cannot be replaced.
+    fs::remove(m_image);
+    fs::create_directories(m_image / "blocker");
+
+    EXPECT_LT(link.WriteKeyRecord(0, ActionType::Keyboard, {1, 1}), 0);
+    EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"写数据错误"});
+    EXPECT_FALSE(module->LastSaveError().empty());
+}
+
+TEST(VirtualModuleTest, RefusesReportsThatAreNotFullLength) {
+    VirtualModule module;
+    auto device = module.OpenPath("virtual-module:0");
+    ASSERT_NE(device, nullptr);
+    const Bytes shortReport(28, 0x00);
+    EXPECT_EQ(device->Write(shortReport), -1);
+    EXPECT_TRUE(module.ReceivedReports().empty());
+}
+
+TEST(VirtualModuleTest, UnknownPathDoesNotOpen) {
+    VirtualModule module;
+    module.SetInterfaces({2});
+    EXPECT_EQ(module.OpenPath("virtual-module:1"), nullptr);
+    EXPECT_FALSE(module.LastOpenError().empty());
+}
+
+}  // namespace
+}  // namespace vantrel
