@@ -2,8 +2,7 @@
 
 namespace vantrel::cli {
 
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
-{
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CliContext context(out, err);
     CLI::App app{"Vantrel key module configuration tool", "vantrel-cli"};
     app.require_subcommand(1);

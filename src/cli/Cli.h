@@ -28,9 +28,7 @@ private:
 /// global options.
 struct CliContext {
     CliContext(std::ostream& outStream, std::ostream& errStream)
-        : out(outStream), err(errStream), reporter(errStream)
-    {
-    }
+        : out(outStream), err(errStream), reporter(errStream) {}
     std::ostream& out;
     std::ostream& err;
     StreamReporter reporter;

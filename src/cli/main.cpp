@@ -2,7 +2,6 @@
 
 #include "cli/Cli.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     return vantrel::cli::RunCli(argc, argv, std::cout, std::cerr);
 }

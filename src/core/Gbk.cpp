@@ -20,8 +20,7 @@ namespace {
 
 constexpr UINT kGbkCodePage = 936;
 
-std::optional<std::wstring> ToWide(std::string_view text, UINT codePage)
-{
+std::optional<std::wstring> ToWide(std::string_view text, UINT codePage) {
     if (text.empty()) {
         return std::wstring();
     }
@@ -36,8 +35,7 @@ std::optional<std::wstring> ToWide(std::string_view text, UINT codePage)
     return wide;
 }
 
-std::optional<std::string> FromWide(const std::wstring& wide, UINT codePage)
-{
+std::optional<std::string> FromWide(const std::wstring& wide, UINT codePage) {
     if (wide.empty()) {
         return std::string();
     }
@@ -59,8 +57,7 @@ std::optional<std::string> FromWide(const std::wstring& wide, UINT codePage)
     return out;
 }
 
-std::optional<std::string> Convert(std::string_view text, UINT from, UINT to)
-{
+std::optional<std::string> Convert(std::string_view text, UINT from, UINT to) {
     auto wide = ToWide(text, from);
     if (!wide) {
         return std::nullopt;
@@ -74,8 +71,7 @@ struct IconvCloser {
     void operator()(iconv_t cd) const { iconv_close(cd); }
 };
 
-std::optional<std::string> Convert(std::string_view text, const char* from, const char* to)
-{
+std::optional<std::string> Convert(std::string_view text, const char* from, const char* to) {
     iconv_t raw = iconv_open(to, from);
     if (raw == reinterpret_cast<iconv_t>(-1)) {
         return std::nullopt;
@@ -112,21 +108,17 @@ std::optional<std::string> Convert(std::string_view text, const char* from, cons
 }  // namespace
 
 #ifdef _WIN32
-std::optional<std::string> Utf8ToGbk(std::string_view utf8)
-{
+std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
     return Convert(utf8, CP_UTF8, kGbkCodePage);
 }
-std::optional<std::string> GbkToUtf8(std::string_view gbk)
-{
+std::optional<std::string> GbkToUtf8(std::string_view gbk) {
     return Convert(gbk, kGbkCodePage, CP_UTF8);
 }
 #else
-std::optional<std::string> Utf8ToGbk(std::string_view utf8)
-{
+std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
     return Convert(utf8, "UTF-8", "GBK");
 }
-std::optional<std::string> GbkToUtf8(std::string_view gbk)
-{
+std::optional<std::string> GbkToUtf8(std::string_view gbk) {
     return Convert(gbk, "GBK", "UTF-8");
 }
 #endif

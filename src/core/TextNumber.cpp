@@ -4,8 +4,7 @@
 
 namespace vantrel {
 
-std::int32_t ParseLeadingInteger(std::string_view text)
-{
+std::int32_t ParseLeadingInteger(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && IsCWhiteSpace(text[pos])) {
         ++pos;

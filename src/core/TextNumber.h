@@ -13,8 +13,7 @@ namespace vantrel {
 std::int32_t ParseLeadingInteger(std::string_view text);
 
 /// True for the six white-space bytes of the C locale.
-constexpr bool IsCWhiteSpace(char c)
-{
+constexpr bool IsCWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 

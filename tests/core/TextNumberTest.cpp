@@ -14,23 +14,21 @@ struct LeadingIntegerCase {
 
 class LeadingIntegerTest : public ::testing::TestWithParam<LeadingIntegerCase> {};
 
-TEST_P(LeadingIntegerTest, FollowsTheCLibraryRule)
-{
+TEST_P(LeadingIntegerTest, FollowsTheCLibraryRule) {
     EXPECT_EQ(ParseLeadingInteger(GetParam().text), GetParam().expected) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeadingIntegerTest,
-    ::testing::Values(LeadingIntegerCase{"", 0}, LeadingIntegerCase{"abc", 0},
-                      LeadingIntegerCase{"12abc", 12}, LeadingIntegerCase{"  \t\v\f\r\n42", 42},
-                      LeadingIntegerCase{"-5", -5}, LeadingIntegerCase{"+7", 7},
-                      LeadingIntegerCase{"+-7", 0}, LeadingIntegerCase{"- 7", 0},
-                      LeadingIntegerCase{"0x1E", 0}, LeadingIntegerCase{"300", 300},
-                      LeadingIntegerCase{"2147483647", std::numeric_limits<std::int32_t>::max()},
-                      LeadingIntegerCase{"99999999999999999999",
-                                         std::numeric_limits<std::int32_t>::max()},
-                      LeadingIntegerCase{"-2147483648", std::numeric_limits<std::int32_t>::min()},
-                      LeadingIntegerCase{"-99999999999", std::numeric_limits<std::int32_t>::min()}));
+    ::testing::Values(
+        LeadingIntegerCase{"", 0}, LeadingIntegerCase{"abc", 0}, LeadingIntegerCase{"12abc", 12},
+        LeadingIntegerCase{"  \t\v\f\r\n42", 42}, LeadingIntegerCase{"-5", -5},
+        LeadingIntegerCase{"+7", 7}, LeadingIntegerCase{"+-7", 0}, LeadingIntegerCase{"- 7", 0},
+        LeadingIntegerCase{"0x1E", 0}, LeadingIntegerCase{"300", 300},
+        LeadingIntegerCase{"2147483647", std::numeric_limits<std::int32_t>::max()},
+        LeadingIntegerCase{"99999999999999999999", std::numeric_limits<std::int32_t>::max()},
+        LeadingIntegerCase{"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        LeadingIntegerCase{"-99999999999", std::numeric_limits<std::int32_t>::min()}));
 
 }  // namespace
 }  // namespace vantrel
