@@ -1,8 +1,7 @@
 #include "config/IniFile.h"
 
-#include <algorithm>
+#include <array>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/TextNumber.h"
@@ -213,8 +212,14 @@ bool IniFile::Load() {
     if (!m_lastOpenOk) {
         return false;
     }
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string content;
+    std::array<char, 4096> buffer;
+    while (in.read(buffer.data(), buffer.size()), in.gcount() > 0) {
+        content.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
+        // Opened but not readable, such as a directory: no file was read.
+        m_lastOpenOk = false;
         return false;
     }
 

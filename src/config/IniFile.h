@@ -80,7 +80,7 @@ public:
     /// save is not reported; the value stays in the lines for a later save.
     void SetInt(std::string_view section, std::string_view key, std::int32_t value);
 
-    /// Whether the last attempt to open the file (by Load or Save) succeeded.
+    /// Whether the last Load or Save could open the file (and Load read it).
     bool LastOpenOk() const { return m_lastOpenOk; }
 
     /// The lines as last loaded and since edited.
