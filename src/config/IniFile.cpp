@@ -8,6 +8,7 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <windows.h>
 #endif
 
@@ -21,11 +22,11 @@ namespace fs = std::filesystem;
 // value (NUL, TAB, LF, VT, FF, CR, byte 26 and the blank) lies below 0x40, so
 // exclusive-or with a key byte of 0x80 or above moves it to 0x80-0xFF: no
 // printable ASCII character (0x20-0x7E), and so no digit or minus sign, can
-// scramble to such a byte. Of those key bytes, 0x80 alone also keeps every
-// byte of the common Chinese characters (GB2312 area, 0xA1-0xFE) clear of them,
-// since the bytes that scramble to a bad byte are then 0x80-0x9A and 0xA0.
-// Using it at both positions lets vendor texts in those characters survive at
-// any offset within the value.
+// scramble to such a byte, nor to the "[" or "=" that the file's syntax uses.
+// Of those key bytes, 0x80 alone also keeps every byte of the common Chinese
+// characters (GB2312 area, 0xA1-0xFE) clear of them: the bytes that scramble
+// to a lost byte are then 0x80, 0x89-0x8D, 0x9A and 0xA0. Using it at both
+// positions lets vendor texts in those characters survive at any offset.
 constexpr unsigned char kEvenKey = 0x80;
 constexpr unsigned char kOddKey = 0x80;
 

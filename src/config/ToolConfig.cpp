@@ -11,6 +11,7 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <windows.h>
 
 #include <vector>
@@ -59,11 +60,14 @@ bool IsFile(const fs::path& path) {
 // copy is removed.
 bool CopyInstalledDefault(const fs::path& installed, const fs::path& userFile) {
     std::error_code error;
+    if (fs::exists(userFile, error)) {
+        return false;  // something that is not a file stands in the way
+    }
     fs::create_directories(userFile.parent_path(), error);
     if (error) {
         return false;
     }
-    if (!fs::copy_file(installed, userFile, fs::copy_options::skip_existing, error) && error) {
+    if (!fs::copy_file(installed, userFile, error)) {
         fs::remove(userFile, error);
         return false;
     }
