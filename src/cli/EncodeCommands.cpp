@@ -1,6 +1,9 @@
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/ActionOptionsCli.h"
 #include "cli/Cli.h"

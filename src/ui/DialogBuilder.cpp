@@ -1,5 +1,8 @@
 #include "ui/DialogBuilder.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
