@@ -1,0 +1,335 @@
+#include "config/IniFile.h"
+
+#include <array>
+#include <fstream>
+#include <system_error>
+
+#include "core/TextNumber.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
+namespace vantrel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The two key bytes of ScrambleValue. Every byte that does not survive in a
+// value (NUL, TAB, LF, VT, FF, CR, byte 26 and the blank) lies below 0x40, so
+// exclusive-or with a key byte of 0x80 or above moves it to 0x80-0xFF: no
+// printable ASCII character (0x20-0x7E), and so no digit or minus sign, can
+// scramble to such a byte, nor to the "[" or "=" that the file's syntax uses.
+// Of those key bytes, 0x80 alone also keeps every byte of the common Chinese
+// characters (GB2312 area, 0xA1-0xFE) clear of them: the bytes that scramble
+// to a lost byte are then 0x80, 0x89-0x8D, 0x9A and 0xA0. Using it at both
+// positions lets vendor texts in those characters survive at any offset.
+constexpr unsigned char kEvenKey = 0x80;
+constexpr unsigned char kOddKey = 0x80;
+
+constexpr bool IsGbkLeadByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+// Position of the first `sign` at or after `from`, stepping over GBK
+// double-byte characters; npos when there is none.
+std::size_t FindSign(std::string_view text, char sign, std::size_t from = 0) {
+    std::size_t i = from;
+    while (i < text.size()) {
+        if (text[i] == sign) {
+            return i;
+        }
+        i += (IsGbkLeadByte(text[i]) && i + 1 < text.size()) ? 2 : 1;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && IsCWhiteSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::string_view Trim(std::string_view text) {
+    text = TrimLeft(text);
+    while (!text.empty() && IsCWhiteSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool IsHeader(std::string_view line) {
+    const std::string_view rest = TrimLeft(line);
+    return !rest.empty() && rest.front() == '[';
+}
+
+// Index of the first header named `section`, or the number of lines.
+std::size_t FindSection(const std::vector<std::string>& lines, std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = IniHeaderName(lines[i]);
+        if (name && *name == section) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+// Index of the first entry of `key` after the header at `header`, or the
+// index of the line that ends the section (the next header or the end).
+std::size_t FindKey(const std::vector<std::string>& lines, std::size_t header, std::string_view key,
+                    bool& found) {
+    found = false;
+    std::size_t i = header + 1;
+    for (; i < lines.size(); ++i) {
+        if (IsHeader(lines[i])) {
+            break;
+        }
+        const auto entry = IniEntryOf(lines[i]);
+        if (entry && entry->key == key) {
+            found = true;
+            break;
+        }
+    }
+    return i;
+}
+
+// Replaces `target` by `source`, both complete files. The rename within one
+// directory replaces the old file in one step, so a reader sees either the old
+// or the new file.
+bool ReplaceFileWith(const fs::path& source, const fs::path& target) {
+#ifdef _WIN32
+    return MoveFileExW(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    std::error_code error;
+    fs::rename(source, target, error);
+    return !error;
+#endif
+}
+
+// The file that a save replaces: the target of a symbolic link rather than
+// the link itself, so that a linked settings file stays linked.
+fs::path SaveTarget(const fs::path& name) {
+    std::error_code error;
+    if (fs::is_symlink(name, error)) {
+        fs::path resolved = fs::canonical(name, error);
+        if (!error) {
+            return resolved;
+        }
+    }
+    return name;
+}
+
+}  // namespace
+
+void ScrambleValue(std::span<char> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char key = (i % 2 == 0) ? kEvenKey : kOddKey;
+        bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^ key);
+    }
+}
+
+std::string ScrambledCopy(std::string_view text) {
+    std::string copy(text);
+    ScrambleValue(copy);
+    return copy;
+}
+
+std::string DescrambledValue(std::string_view rawValue) {
+    std::string value = ScrambledCopy(rawValue);
+    const std::size_t zero = value.find('\0');
+    if (zero != std::string::npos) {
+        value.resize(zero);
+    }
+    return value;
+}
+
+std::optional<std::string_view> IniHeaderName(std::string_view line) {
+    const std::string_view rest = TrimLeft(line);
+    if (rest.empty() || rest.front() != '[') {
+        return std::nullopt;
+    }
+    const std::size_t close = FindSign(rest, ']', 1);
+    if (close == std::string_view::npos) {
+        return std::string_view();
+    }
+    return Trim(rest.substr(1, close - 1));
+}
+
+std::optional<IniEntry> IniEntryOf(std::string_view line) {
+    if (IsHeader(line)) {
+        return std::nullopt;
+    }
+    const std::size_t equals = FindSign(line, '=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return IniEntry{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+}
+
+bool IsStorableSection(std::string_view section) {
+    if (section.find_first_of(std::string_view("\r\n\0\x1a", 4)) != std::string_view::npos) {
+        return false;
+    }
+    const std::string header = "[" + std::string(section) + "]";
+    const auto name = IniHeaderName(header);
+    return name && *name == section;
+}
+
+bool IsStorableKey(std::string_view key) {
+    if (key.empty() ||
+        key.find_first_of(std::string_view("\r\n\0\x1a", 4)) != std::string_view::npos) {
+        return false;
+    }
+    const std::string line = std::string(key) + "=";
+    const auto entry = IniEntryOf(line);
+    return entry && entry->key == key;
+}
+
+bool IsStorableValue(std::string_view rawValue) {
+    if (rawValue == kIniNoValue ||
+        rawValue.find_first_of(std::string_view("\r\n\0\x1a", 4)) != std::string_view::npos) {
+        return false;
+    }
+    return Trim(rawValue) == rawValue;
+}
+
+IniFile::IniFile() : m_fileName("ini.ini") {}
+
+IniFile::~IniFile() = default;
+
+void IniFile::SetFileName(std::filesystem::path name) {
+    m_fileName = std::move(name);
+}
+
+bool IniFile::Load() {
+    std::ifstream in(m_fileName, std::ios::binary);
+    m_lastOpenOk = in.is_open();
+    if (!m_lastOpenOk) {
+        return false;
+    }
+    std::string content;
+    std::array<char, 4096> buffer;
+    while (in.read(buffer.data(), buffer.size()), in.gcount() > 0) {
+        content.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        // Opened but not readable, such as a directory: no file was read.
+        m_lastOpenOk = false;
+        return false;
+    }
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        const bool terminated = end != std::string::npos;
+        if (!terminated) {
+            end = content.size();
+        }
+        std::size_t length = end - start;
+        if (terminated && length > 0 && content[end - 1] == '\r') {
+            --length;
+        }
+        lines.emplace_back(content, start, length);
+        start = terminated ? end + 1 : end;
+    }
+    m_lines = std::move(lines);
+    return true;
+}
+
+bool IniFile::Save() {
+    const fs::path target = SaveTarget(m_fileName);
+    fs::path temporary = target;
+    temporary += ".new";
+
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    m_lastOpenOk = out.is_open();
+    if (!m_lastOpenOk) {
+        return false;
+    }
+    for (const std::string& line : m_lines) {
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.write("\r\n", 2);
+    }
+    out.close();
+
+    std::error_code error;
+    if (!out) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    // The new file keeps the access rights of the one it replaces.
+    const fs::file_status old = fs::status(target, error);
+    if (!error && fs::is_regular_file(old)) {
+        fs::permissions(temporary, old.permissions(), error);
+    }
+    if (!ReplaceFileWith(temporary, target)) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+std::string IniFile::Lookup(std::string_view section, std::string_view key) {
+    if (!Load()) {
+        return std::string(kIniNoValue);
+    }
+    const std::size_t header = FindSection(m_lines, section);
+    if (header == m_lines.size()) {
+        return std::string(kIniNoValue);
+    }
+    bool found = false;
+    const std::size_t line = FindKey(m_lines, header, key, found);
+    if (!found) {
+        return std::string(kIniNoValue);
+    }
+    return std::string(IniEntryOf(m_lines[line])->value);
+}
+
+void IniFile::Store(std::string_view section, std::string_view key, std::string_view rawValue) {
+    std::string entry = std::string(key) + "=" + std::string(rawValue);
+    const std::size_t header = FindSection(m_lines, section);
+    if (header == m_lines.size()) {
+        m_lines.push_back("[" + std::string(section) + "]");
+        m_lines.push_back(std::move(entry));
+        return;
+    }
+    bool found = false;
+    const std::size_t line = FindKey(m_lines, header, key, found);
+    if (found) {
+        m_lines[line] = std::move(entry);
+    } else {
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(line), std::move(entry));
+    }
+}
+
+std::string IniFile::GetString(std::string_view section, std::string_view key,
+                               std::string_view defaultValue) {
+    const std::string raw = Lookup(section, key);
+    if (raw == kIniNoValue) {
+        return std::string(defaultValue);
+    }
+    return DescrambledValue(raw);
+}
+
+std::int32_t IniFile::GetInt(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) {
+    const std::string raw = Lookup(section, key);
+    if (raw == kIniNoValue) {
+        return defaultValue;
+    }
+    return ParseLeadingInteger(DescrambledValue(raw));
+}
+
+void IniFile::SetInt(std::string_view section, std::string_view key, std::int32_t value) {
+    Store(section, key, ScrambledCopy(std::to_string(value)));
+    Save();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,212 @@
+#include "config/ToolConfig.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+
+#include "config/IniFile.h"
+#include "core/Gbk.h"
+#include "core/TextNumber.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <vector>
+#endif
+
+namespace vantrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kIntSection = "int";
+constexpr std::string_view kStringSection = "String";
+
+// Full path of the running executable, asked of the platform; empty when it
+// does not tell.
+fs::path RunningExecutablePath() {
+#if defined(_WIN32)
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD size =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (size == 0) {
+            return {};
+        }
+        if (size < buffer.size()) {
+            return fs::path(std::wstring(buffer.data(), size));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+#elif defined(__linux__)
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : path;
+#else
+    return {};
+#endif
+}
+
+bool IsFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// Copies the installed default into the user's directory. A partly written
+// copy is removed.
+bool CopyInstalledDefault(const fs::path& installed, const fs::path& userFile) {
+    std::error_code error;
+    if (fs::exists(userFile, error)) {
+        return false;  // something that is not a file stands in the way
+    }
+    fs::create_directories(userFile.parent_path(), error);
+    if (error) {
+        return false;
+    }
+    if (!fs::copy_file(installed, userFile, error)) {
+        fs::remove(userFile, error);
+        return false;
+    }
+    // The user's copy must be writable by the user even when the installed
+    // file is read-only.
+    fs::permissions(userFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                    error);
+    return true;
+}
+
+std::string VendorText(IniFile& ini, std::string_view key) {
+    const std::string gbk = ini.GetString(kStringSection, key, kVendorTextDefault);
+    return GbkToUtf8(gbk).value_or(std::string(kVendorTextDefault));
+}
+
+}  // namespace
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string PathToUtf8(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+std::string ModulePath::GetExeDir() const {
+    return PathToUtf8(RunningExecutablePath().parent_path());
+}
+
+ConfigLocations DefaultConfigLocations(const ModulePath& modulePath) {
+    ConfigLocations locations;
+    locations.exeDir = PathFromUtf8(modulePath.GetExeDir());
+#ifndef _WIN32
+    // The XDG base directory rules: $XDG_CONFIG_HOME when it is an absolute
+    // path, else ~/.config.
+    fs::path configHome;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) {
+        configHome = xdg;
+    } else if (home != nullptr && *home != '\0') {
+        configHome = fs::path(home) / ".config";
+    }
+    if (!configHome.empty()) {
+        locations.userDir = configHome / "vantrel";
+    }
+    if (!locations.exeDir.empty()) {
+        locations.installedDefault =
+            (locations.exeDir / ".." / "share" / "vantrel" / kConfigFileName).lexically_normal();
+    }
+#endif
+    return locations;
+}
+
+std::optional<std::filesystem::path> FindConfigFile(
+    const std::optional<std::filesystem::path>& configOption, const ConfigLocations& locations) {
+    if (configOption) {
+        return IsFile(*configOption) ? configOption : std::nullopt;
+    }
+    if (!locations.exeDir.empty()) {
+        const fs::path besideExe = locations.exeDir / kConfigFileName;
+        if (IsFile(besideExe)) {
+            return besideExe;
+        }
+    }
+    if (!locations.userDir) {
+        return std::nullopt;
+    }
+    const fs::path userFile = *locations.userDir / kConfigFileName;
+    if (IsFile(userFile)) {
+        return userFile;
+    }
+    if (locations.installedDefault && IsFile(*locations.installedDefault)) {
+        if (CopyInstalledDefault(*locations.installedDefault, userFile) && IsFile(userFile)) {
+            return userFile;
+        }
+        // No copy can be made: the installed default still gives the settings.
+        return *locations.installedDefault;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> FindConfigFile(
+    const std::optional<std::filesystem::path>& configOption) {
+    return FindConfigFile(configOption, DefaultConfigLocations(ModulePath()));
+}
+
+LoadedToolConfig LoadToolConfig(IniFile& ini,
+                                const std::optional<std::filesystem::path>& configFile,
+                                Reporter& reporter) {
+    LoadedToolConfig loaded;
+    if (configFile) {
+        ini.SetFileName(*configFile);
+    }
+    // A file that is there but cannot be read counts as missing: its lines
+    // were never read, so writing them back would lose them.
+    if (!configFile || !ini.Load()) {
+        loaded.configPresent = false;
+        reporter.ShowMessage(kConfigMissingMessage);
+    }
+
+    ToolConfig& config = loaded.config;
+    if (loaded.configPresent) {
+        config.UartBaud = ini.GetInt(kIntSection, "UartBaud", 0);
+        config.WorkMode = ini.GetInt(kIntSection, "WorkMode", 2);
+        config.PinTring = ini.GetInt(kIntSection, "PinTring", 0);
+        config.KeyHold = ini.GetInt(kIntSection, "KeyHold", 1);
+        config.KeyDelay = ini.GetInt(kIntSection, "KeyDelay", 40);
+        config.KeyNum = std::min(ini.GetInt(kIntSection, "KeyNum", 8), kMaxKeyNum);
+        loaded.vendorName = VendorText(ini, "man");
+        loaded.contact = VendorText(ini, "phone");
+        loaded.website = VendorText(ini, "www");
+    } else {
+        config.UartBaud = 0;
+        config.WorkMode = 2;
+        config.PinTring = 0;
+        config.KeyHold = 1;
+        config.KeyDelay = 40;
+        config.KeyNum = 0;
+        loaded.vendorName = std::string(kVendorTextDefault);
+        loaded.contact = std::string(kVendorTextDefault);
+        loaded.website = std::string(kVendorTextDefault);
+    }
+    return loaded;
+}
+
+void SaveToolConfig(IniFile& ini, bool configPresent, const ToolConfigControls& controls) {
+    if (!configPresent) {
+        return;
+    }
+    const auto lowByte = [](int index) { return static_cast<std::int32_t>(index & 0xFF); };
+    const auto keyDelay =
+        static_cast<std::int32_t>(ParseLeadingInteger(controls.keyDelayText) & 0xFFFF);
+    ini.SetInt(kIntSection, "UartBaud", lowByte(controls.uartBaudIndex));
+    ini.SetInt(kIntSection, "WorkMode", lowByte(controls.workModeIndex));
+    ini.SetInt(kIntSection, "PinTring", lowByte(controls.pinTringIndex));
+    ini.SetInt(kIntSection, "KeyHold", lowByte(controls.keyHoldIndex));
+    ini.SetInt(kIntSection, "KeyDelay", keyDelay);
+}
+
+}  // namespace vantrel
