@@ -1,5 +1,6 @@
 #include "ui/ConfigToolApp.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -75,7 +76,8 @@ QImage ImageWithTitleBar(QWidget& window) {
 }
 
 /// Hooks for the start-up benchmark and the screenshot script, set through the
-/// environment: VANTREL_EXIT_AFTER_SHOW=1 ends the dialog once it has painted;
+/// environment: VANTREL_EXIT_AFTER_SHOW=1 prints the time of the first paint
+/// (PrintFirstPaintTime) and the window's size, and ends the dialog;
 /// VANTREL_SCREENSHOT=FILE saves an image of it then (after a find-module
 /// when VANTREL_SCREENSHOT_FIND=1) and ends it.
 void InstallStartupHooks(ConfigToolDlg& dialog) {
@@ -85,7 +87,11 @@ void InstallStartupHooks(ConfigToolDlg& dialog) {
         return;
     }
     const bool find = qEnvironmentVariableIntValue("VANTREL_SCREENSHOT_FIND") == 1;
-    auto then = [&dialog, screenshot, find]() {
+    auto then = [&dialog, screenshot, find, exitAfterShow]() {
+        if (exitAfterShow) {
+            PrintFirstPaintTime();
+            std::fprintf(stderr, "window-size %d %d\n", dialog.width(), dialog.height());
+        }
         if (!screenshot.isEmpty()) {
             if (find) {
                 dialog.OnFindModule();

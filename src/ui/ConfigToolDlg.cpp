@@ -97,7 +97,7 @@ ConfigToolDlg::ConfigToolDlg(const ConfigToolDlgServices& services, QWidget* par
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(LoadResourceIcon(kIdrMainFrame));
+    m_icon = LoadResourceIcon(kIdrMainFrame);
 }
 
 ConfigToolDlg::~ConfigToolDlg() = default;
@@ -118,7 +118,7 @@ void ConfigToolDlg::InitDialog() {
     BuildControls();
     AddAboutItem(*this, QString::fromStdString(LoadResourceString(kIdsAboutBox)),
                  [this]() { OnAbout(); });
-    setWindowIcon(LoadResourceIcon(kIdrMainFrame));
+    setWindowIcon(m_icon);
     m_logCount = 0;
     LoadToolConfig();
 

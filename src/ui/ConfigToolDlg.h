@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QDialog>
+#include <QIcon>
 
 #include "config/ToolConfig.h"
 #include "core/Reporter.h"
@@ -133,6 +134,7 @@ private:
     std::string m_website;
     bool m_configPresent = true;
     int m_logCount = 0;
+    QIcon m_icon;  ///< icon resource 128, the window's large and small icon
     /// KEY-n items in the key selector: 0 until a module has been identified.
     int m_keySlotCount = 0;
 };

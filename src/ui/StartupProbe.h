@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 #include <QEvent>
@@ -8,6 +10,15 @@
 #include <QWidget>
 
 namespace vantrel {
+
+/// Prints the wall-clock time (microseconds since the epoch) on standard
+/// error as "first-paint-us N", for the start-up benchmark.
+inline void PrintFirstPaintTime() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    std::fprintf(stderr, "first-paint-us %lld\n", static_cast<long long>(us));
+    std::fflush(stderr);
+}
 
 /// Start-up measurement hook: once `window` has painted for the first time,
 /// runs `then` (queued, so the paint completes first) and stops watching.
