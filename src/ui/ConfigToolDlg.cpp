@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,15 @@ constexpr int kKeyboardPageTemplate = 130;
 constexpr int kMousePageTemplate = 131;
 constexpr int kMinimumDebounceMs = 10;
 constexpr int kMaximumDebounceMs = 255;
+
+// What the dialog itself tells the operator, looked up by the reporter in the
+// context "Messages" like the messages of the core.
+constexpr const char* kParametersFailedText = QT_TRANSLATE_NOOP("Messages", "配置写入失败");
+constexpr const char* kParametersDoneText = QT_TRANSLATE_NOOP("Messages", " 配置写入完成");
+constexpr const char* kFactoryResetFailedText = QT_TRANSLATE_NOOP("Messages", "恢复出厂失败");
+constexpr const char* kFactoryResetDoneText = QT_TRANSLATE_NOOP("Messages", "恢复出厂设置完成");
+constexpr const char* kNoKeySlotText = QT_TRANSLATE_NOOP("Messages", "请先选择按键");
+constexpr const char* kKeyWriteFailedText = QT_TRANSLATE_NOOP("Messages", "设置失败!!");
 
 constexpr QRgb kContactColour = qRgb(0, 69, 214);
 constexpr QRgb kNoteColour = qRgb(255, 0, 0);
@@ -116,14 +126,17 @@ void ConfigToolDlg::InitDialog() {
     m_initialised = true;
 
     BuildControls();
-    AddAboutItem(*this, QString::fromStdString(LoadResourceString(kIdsAboutBox)),
-                 [this]() { OnAbout(); });
+    AddAboutItem(*this, LoadResourceText(kIdsAboutBox), [this]() { OnAbout(); });
     setWindowIcon(m_icon);
     m_logCount = 0;
     LoadToolConfig();
 
-    m_tab->AddPage(KeyboardSettingDlg::Class(), QStringLiteral("键盘"), kKeyboardPageTemplate, 0);
-    m_tab->AddPage(MouseSettingDlg::Class(), QStringLiteral("鼠标"), kMousePageTemplate, 0);
+    // The context is spelt out: lupdate does not always see which namespace
+    // a class is in.
+    m_tab->AddPage(KeyboardSettingDlg::Class(),
+                   QCoreApplication::translate("ConfigToolDlg", "键盘"), kKeyboardPageTemplate, 0);
+    m_tab->AddPage(MouseSettingDlg::Class(), QCoreApplication::translate("ConfigToolDlg", "鼠标"),
+                   kMousePageTemplate, 0);
     m_tab->SelectPage(0);
     m_tab->SetActiveIndex(0);
     m_tab->LayoutPages();
@@ -141,7 +154,7 @@ void ConfigToolDlg::InitDialog() {
 void ConfigToolDlg::BuildControls() {
     const DialogTemplate& dialogTemplate = MainDialogTemplate();
     m_controls = BuildDialog(dialogTemplate, *this, CreateTabHost);
-    setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+    setWindowTitle(TemplateText(dialogTemplate, dialogTemplate.caption));
 
     m_tab = m_controls.Get<SettingTabCtrl>(kIdcTab);
     m_baud = m_controls.Get<QComboBox>(kIdcBaud);
@@ -264,9 +277,9 @@ void ConfigToolDlg::OnWriteParameters() {
     const int result = m_services.link.WriteParameters(
         m_baud->currentIndex(), m_workMode->currentIndex(), m_longPress->currentIndex(), debounce);
     if (result <= 0) {
-        m_services.reporter.ShowMessage("配置写入失败");
+        m_services.reporter.ShowMessage(kParametersFailedText);
     } else {
-        m_services.reporter.ShowMessage(" 配置写入完成");
+        m_services.reporter.ShowMessage(kParametersDoneText);
     }
 }
 
@@ -280,10 +293,10 @@ void ConfigToolDlg::OnFactoryReset() {
         m_debounce->setText(QStringLiteral("40"));
     }
     if (result.second <= 0) {
-        m_services.reporter.ShowMessage("恢复出厂失败");
+        m_services.reporter.ShowMessage(kFactoryResetFailedText);
         return;
     }
-    m_services.reporter.ShowMessage("恢复出厂设置完成");
+    m_services.reporter.ShowMessage(kFactoryResetDoneText);
     OnFindModule();
 }
 
@@ -291,7 +304,7 @@ void ConfigToolDlg::OnWriteKey() {
     const int selection = m_keySlot->currentIndex();
     // Before a module has been identified the selector holds no key slot.
     if (selection < 0 || selection >= m_keySlotCount) {
-        m_services.reporter.ShowMessage("请先选择按键");
+        m_services.reporter.ShowMessage(kNoKeySlotText);
         return;
     }
     const int slot = selection & 0xFF;
@@ -327,7 +340,7 @@ void ConfigToolDlg::OnWriteKey() {
     }
     const int result = m_services.link.WriteKeyRecord(slot, actionType, code);
     if (result <= 0) {
-        m_services.reporter.ShowMessage("设置失败!!");
+        m_services.reporter.ShowMessage(kKeyWriteFailedText);
         return;
     }
     AddLogLine(QStringLiteral("KEY-%1 = %2")
