@@ -194,7 +194,7 @@
     </message>
     <message>
         <source>暂停/播放</source>
-        <translation>Play/Pause</translation>
+        <translation>Play/pause</translation>
     </message>
     <message>
         <source>停止</source>
