@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "cli/DeviceAccess.h"
+#include "cli/VirtualModuleOptions.h"
 #include "core/TextNumber.h"
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
@@ -36,6 +38,7 @@ OpenLink Open(CliContext& context) {
     if (!open.link->OpenModule()) {
         if (!open.link->LastOpenError().empty()) {
             context.reporter.ShowMessage(open.link->LastOpenError());
+            AdviseOnOpenFailure(context, *open.port, open.link->LastOpenError());
         }
         open.link.reset();
     }
@@ -252,7 +255,11 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
 
 std::unique_ptr<HidPort> MakePort(CliContext& context) {
     if (!context.simulateFile.empty()) {
-        return VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+        auto module = VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+        if (module) {
+            ConfigureVirtualModule(*module, context);
+        }
+        return module;
     }
     return MakeHidapiPort();
 }

@@ -1,7 +1,10 @@
 #include "cli/Cli.h"
+#include "cli/ListCommand.h"
 
 namespace vantrel::cli {
 
-void AddProfileCommands(CLI::App& /*app*/, CliContext& /*context*/) {}
+void AddProfileCommands(CLI::App& app, CliContext& context) {
+    AddListCommand(app, context);
+}
 
 }  // namespace vantrel::cli
