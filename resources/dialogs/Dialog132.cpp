@@ -2,9 +2,56 @@
 
 namespace vantrel {
 
-const DialogTemplate& GamepadPageTemplate()
-{
-    static const DialogTemplate dialog{132, "", 0, 0, "宋体", 9, {}};
+namespace {
+
+ControlTemplate Control(int id, ControlKind kind, const char* text, int x, int y, int width,
+                        int height, unsigned styles = kNoStyle) {
+    ControlTemplate control;
+    control.id = id;
+    control.kind = kind;
+    control.text = text;
+    control.x = x;
+    control.y = y;
+    control.width = width;
+    control.height = height;
+    control.styles = styles;
+    return control;
+}
+
+constexpr ControlKind kRadio = ControlKind::RadioButton;
+constexpr ControlKind kGroup = ControlKind::GroupBox;
+constexpr unsigned kHiddenDisabled = kHidden | kDisabled;
+
+}  // namespace
+
+// The gamepad page: eight buttons and " 无"; the four directions are there but
+// hidden and disabled. No control opens a group, so all radios form one.
+const DialogTemplate& GamepadPageTemplate() {
+    static const DialogTemplate dialog{
+        132,
+        "",
+        348,
+        213,
+        "宋体",
+        9,
+        {
+            Control(1098, kRadio, "左", 37, 94, 24, 10, kHiddenDisabled),
+            Control(1096, kRadio, "上", 81, 70, 24, 10, kHiddenDisabled),
+            Control(1097, kRadio, "下", 82, 124, 24, 10, kHiddenDisabled),
+            Control(1099, kRadio, "右", 127, 96, 24, 10, kHiddenDisabled),
+            Control(-1, kGroup, "游戏杆设置", 1, 0, 335, 199),
+            Control(-1, kGroup, "按键", 10, 14, 320, 172),
+            Control(1083, kRadio, "按键1", 199, 55, 36, 10),
+            Control(1084, kRadio, "按键2", 199, 81, 36, 10),
+            Control(1085, kRadio, "按键3", 199, 109, 36, 10),
+            Control(1086, kRadio, "按键4", 199, 135, 36, 10),
+            Control(1087, kRadio, "按键5", 276, 53, 36, 10),
+            Control(1088, kRadio, "按键6", 276, 81, 36, 10),
+            Control(1089, kRadio, "按键7", 276, 107, 36, 10),
+            Control(1090, kRadio, "按键8", 276, 135, 36, 10),
+            Control(1095, kRadio, " 无", 34, 35, 28, 10),
+        },
+    };
     return dialog;
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "cli/ActionOptionsCli.h"
 #include "cli/DeviceAccess.h"
 #include "cli/VirtualModuleOptions.h"
 #include "core/TextNumber.h"
@@ -199,28 +201,57 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
 
     struct KeyOptions {
         int keyNumber = 0;
-        int type = 0;
+        std::optional<int> type;
         std::vector<std::string> code;
+        std::optional<ActionOptions> action;  // set when an action kind was given
     };
     auto key = std::make_shared<KeyOptions>();
-    CLI::App* writeKey =
-        app.add_subcommand("write-key", "Write the key record of KEY-N (N counted from 1)");
+    CLI::App* writeKey = app.add_subcommand(
+        "write-key",
+        "Write the key record of KEY-N (N counted from 1): either raw code bytes with "
+        "--type and --code, or an action composed as the editor pages do (keyboard, mouse, "
+        "gamepad)");
     writeKey->add_option("N", key->keyNumber, "Key number, from 1")
         ->required()
         ->check(CLI::PositiveNumber);
-    writeKey->add_option("--type", key->type, "Action type: 0 keyboard, 1 mouse, 2 gamepad")
-        ->required()
-        ->check(CLI::Range(0, 2));
-    writeKey->add_option("--code", key->code, "The two code bytes in hex, e.g. 00 3A")
-        ->required()
-        ->expected(2)
-        ->check(HexByte());
+    CLI::Option* typeOption =
+        writeKey->add_option("--type", key->type, "Action type: 0 keyboard, 1 mouse, 2 gamepad")
+            ->check(CLI::Range(0, 2));
+    CLI::Option* codeOption =
+        writeKey->add_option("--code", key->code, "The two code bytes in hex, e.g. 00 3A")
+            ->expected(2)
+            ->check(HexByte());
+    typeOption->needs(codeOption);
+    codeOption->needs(typeOption);
+    // The action kinds' callbacks run before this command's own callback.
+    AddActionSubcommands(*writeKey, [key](const ActionOptions& options) { key->action = options; });
+    writeKey->require_subcommand(0, 1);
     writeKey->callback([&context, key] {
+        if (key->action) {
+            if (key->type) {
+                throw CLI::ValidationError("--type/--code",
+                                           "give either --type and --code or an action kind");
+            }
+            const ComposedAction action = ComposeAction(*key->action, context.reporter);
+            if (action.result.refused) {
+                // The page's message is already on the error stream; nothing is written.
+                context.exitCode = kExitFailed;
+                return;
+            }
+            context.exitCode = WriteKeyAction(context, key->keyNumber, action.type, action.code,
+                                              action.result.description);
+            return;
+        }
+        if (!key->type) {
+            throw CLI::RequiredError(
+                "--type and --code, or an action kind (keyboard, mouse, "
+                "gamepad),");
+        }
         CodeBytes code{};
         ParseHexByte(key->code.at(0), code[0]);
         ParseHexByte(key->code.at(1), code[1]);
         context.exitCode =
-            WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(key->type), code,
+            WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(*key->type), code,
                            FormatCodeBytes(code));
     });
 

@@ -23,8 +23,7 @@ struct ControlStates {
     int comboSelection = -1;
 
     bool IsChecked(int id) const { return checked.count(id) != 0; }
-    std::string Text(int id) const
-    {
+    std::string Text(int id) const {
         auto it = texts.find(id);
         return it == texts.end() ? std::string() : it->second;
     }

@@ -3,11 +3,15 @@
 #include <functional>
 #include <memory>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "core/Reporter.h"
 #include "editors/Action.h"
 #include "ui/DialogBuilder.h"
+
+class QEvent;
+class QLineEdit;
 
 namespace vantrel {
 
@@ -36,7 +40,21 @@ protected:
     /// its process-wide pointer.
     virtual void OnInitDialog() = 0;
 
+    /// The states of the page's controls: checked buttons, entry texts (UTF-8)
+    /// and the selection of its combo box.
+    ControlStates ReadControlStates() const;
+
+    /// The pages' pre-filter for their entries (the page installs itself as
+    /// the entries' event filter): a left-button press on an entry calls
+    /// `onPress` with the entry and is consumed, together with the moves and
+    /// the release of that press, so the entry never sees any of them.
+    bool FilterEntryPress(QObject* watched, QEvent* event,
+                          const std::function<void(int entryId)>& onPress);
+
     DialogControls m_controls;
+
+private:
+    QPointer<QLineEdit> m_pressedEntry;  ///< entry whose press was consumed, until release
 };
 
 /// A page class description: creates an object of the page class, which the

@@ -2,8 +2,12 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <QFont>
+#include <QPointer>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "ui/DialogTemplate.h"
@@ -18,8 +22,7 @@ struct DialogControls {
     double unitY = 0;              ///< pixels per vertical dialog unit
 
     template <class T>
-    T* Get(int id) const
-    {
+    T* Get(int id) const {
         auto it = byId.find(id);
         return it == byId.end() ? nullptr : qobject_cast<T*>(it->second);
     }
@@ -33,7 +36,52 @@ using ControlFactory = std::function<QWidget*(const ControlTemplate&, QWidget* p
 /// and places every control by converting dialog units to pixels from the
 /// dialog font's metrics, applies styles, and forms the radio groups by
 /// template order as automatic radio buttons do.
+///
+/// Every control with an id gets the id as its object name ("1022") and as
+/// the property "controlId". The tab order follows the template; controls
+/// without the tab-stop style take the focus only when clicked.
 DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog,
                            const ControlFactory& factory = {});
+
+/// The dialog font: the template's face at its point size where the system
+/// has it ("宋体" is also looked for as "SimSun"), else a font with Chinese
+/// glyphs ("WenQuanYi Zen Hei", "Noto Sans CJK SC", or any other).
+QFont ChooseDialogFont(const std::string& family, int pointSize);
+
+/// The dialog base units of a font as the Windows dialog manager measures
+/// them: x is the average width of the 52 letters A-Z a-z (rounded), y the
+/// font's height. A dialog unit is x / 4 pixels across and y / 8 pixels down.
+struct DialogBaseUnits {
+    int x = 0;
+    int y = 0;
+};
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+/// A rectangle in dialog units mapped to pixels (MapDialogRect).
+QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int width, int height);
+
+/// An automatic radio button whose group is given by template order, not by
+/// its parent: a click checks it and unchecks the other automatic radios of
+/// its group that are visible and enabled; setChecked from code touches
+/// nothing else; a click on a checked one leaves it checked; the arrow keys
+/// move to the previous or next radio of the group and click it.
+class AutoRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit AutoRadioButton(const QString& text, QWidget* parent = nullptr);
+
+    /// The radios of this button's group, in template order (this one included).
+    void SetGroup(std::vector<QPointer<AutoRadioButton>> group) { m_group = std::move(group); }
+    const std::vector<QPointer<AutoRadioButton>>& Group() const { return m_group; }
+
+protected:
+    void nextCheckState() override;
+    /// The whole control reacts to the mouse, not only its box and text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::vector<QPointer<AutoRadioButton>> m_group;
+};
 
 }  // namespace vantrel

@@ -230,3 +230,73 @@ TEST_F(DeviceCommandsTest, ImageOfTheWrongSizeFailsEveryCommand) {
 
 }  // namespace
 }  // namespace vantrel::cli
+
+namespace vantrel::cli {
+namespace {
+
+struct ActionWriteCase {
+    std::vector<std::string> args;  // after "write-key"
+    std::size_t address;
+    Bytes record;
+    std::string out;
+};
+
+class WriteKeyActionTest : public DeviceCommandsTest,
+                           public ::testing::WithParamInterface<ActionWriteCase> {};
+
+TEST_P(WriteKeyActionTest, StoresTheComposedRecordAtTheSlot) {
+    std::vector<std::string> args = {"write-key"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const CliRun run = Simulate(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, GetParam().out);
+
+    Bytes expected = FactoryImage();
+    std::copy(GetParam().record.begin(), GetParam().record.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(GetParam().address));
+    EXPECT_EQ(Image(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WriteKeyActionTest,
+    ::testing::Values(
+        ActionWriteCase{{"1", "keyboard", "--ctrl", "--alt", "--key", "enter"},
+                        28,
+                        {0x00, 0x05, 0x28},
+                        "KEY-1 = CTRL+ALT+ENTER\n"},
+        ActionWriteCase{{"3", "mouse", "--move", "up", "--pixels", "5", "--left"},
+                        34,
+                        {0x42, 0x01, 0x05},
+                        "KEY-3 = MLKey+MoveUp(5)Pixel\n"},
+        ActionWriteCase{
+            {"8", "gamepad", "--button", "3"}, 49, {0x87, 0x03, 0x00}, "KEY-8 = GameKey3\n"},
+        ActionWriteCase{{"64", "mouse", "--middle", "--wheel", "backward", "--ticks", "3"},
+                        28 + 3 * 63,
+                        {0x7F, 0x64, 0x03},
+                        "KEY-64 = MMKey+Wheel BackWard = 3 \n"}));
+
+TEST_F(DeviceCommandsTest, RefusedActionWritesNothing) {
+    ASSERT_EQ(Simulate({"find"}).status, 0);
+    const CliRun run = Simulate({"write-key", "2", "mouse", "--move", "down", "--pixels", "128"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "向下像素移动数值设置过大,设置值不应超过127\n");
+    EXPECT_EQ(Image(), FactoryImage());
+}
+
+TEST_F(DeviceCommandsTest, WriteKeyTakesExactlyOneFormOfAction) {
+    ASSERT_EQ(Simulate({"find"}).status, 0);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"write-key", "2"},
+             {"write-key", "2", "--type", "1"},
+             {"write-key", "2", "--type", "1", "--code", "00", "01", "gamepad", "--button", "1"},
+             {"write-key", "2", "keyboard", "--key", "enter", "--fn", "3"}}) {
+        const CliRun run = Simulate(args);
+        EXPECT_EQ(run.status, 2) << args.size();
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Image(), FactoryImage());
+}
+
+}  // namespace
+}  // namespace vantrel::cli

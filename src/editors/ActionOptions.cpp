@@ -1,0 +1,375 @@
+#include "editors/ActionOptions.h"
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+#include "editors/GamepadAction.h"
+#include "editors/KeyboardAction.h"
+#include "editors/MouseAction.h"
+
+namespace vantrel {
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+struct NamedControl {
+    std::string_view name;
+    int controlId;
+};
+
+constexpr std::array<NamedControl, 18> kKeys{{
+    {"enter", 1023},
+    {"esc", 1024},
+    {"delete", 1025},
+    {"back", 1026},
+    {"insert", 1027},
+    {"home", 1028},
+    {"end", 1029},
+    {"prtsc", 1030},
+    {"power", 1031},
+    {"tab", 1032},
+    {"caps", 1033},
+    {"pgup", 1034},
+    {"pgdn", 1035},
+    {"space", 1036},
+    {"up", 1037},
+    {"down", 1038},
+    {"left", 1039},
+    {"right", 1040},
+}};
+
+constexpr std::array<NamedControl, 8> kMedia{{
+    {"mute", 1055},
+    {"stop", 1056},
+    {"vol-up", 1057},
+    {"vol-down", 1058},
+    {"prev", 1059},
+    {"next", 1060},
+    {"play-pause", 1061},
+    {"fast-forward", 1062},
+}};
+
+constexpr std::array<NamedControl, 4> kMoves{{
+    {"up", mouse_ids::kUpPixels},
+    {"down", mouse_ids::kDownPixels},
+    {"left", mouse_ids::kLeftPixels},
+    {"right", mouse_ids::kRightPixels},
+}};
+
+constexpr std::array<NamedControl, 2> kWheels{{
+    {"forward", kWheelForwardItem},
+    {"backward", kWheelBackwardItem},
+}};
+
+template <std::size_t N>
+constexpr std::array<std::string_view, N> NamesOf(const std::array<NamedControl, N>& table) {
+    std::array<std::string_view, N> names{};
+    for (std::size_t i = 0; i < N; ++i) {
+        names[i] = table[i].name;
+    }
+    return names;
+}
+
+constexpr auto kKeyNames = NamesOf(kKeys);
+constexpr auto kMediaNames = NamesOf(kMedia);
+constexpr auto kMoveNames = NamesOf(kMoves);
+constexpr auto kWheelNames = NamesOf(kWheels);
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <std::size_t N>
+std::optional<int> Lookup(const std::array<NamedControl, N>& table, std::string_view name) {
+    for (const NamedControl& entry : table) {
+        if (SameName(entry.name, name)) {
+            return entry.controlId;
+        }
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::string NameList(const std::array<std::string_view, N>& names) {
+    std::string list;
+    for (std::string_view name : names) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += name;
+    }
+    return list;
+}
+
+template <std::size_t N>
+void CheckName(std::vector<std::string>& faults, const char* option,
+               const std::optional<std::string>& value, const std::array<NamedControl, N>& table,
+               const std::array<std::string_view, N>& names) {
+    if (value && !Lookup(table, *value)) {
+        faults.push_back(std::string("unknown ") + option + " name \"" + *value +
+                         "\" (one of: " + NameList(names) + ")");
+    }
+}
+
+void CheckRange(std::vector<std::string>& faults, const char* option,
+                const std::optional<int>& value, int low, int high) {
+    if (value && (*value < low || *value > high)) {
+        faults.push_back(std::string(option) + " takes " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not " + std::to_string(*value));
+    }
+}
+
+std::vector<std::string> Validate(const KeyboardOptions& options) {
+    std::vector<std::string> faults;
+    const int sources = int{options.key.has_value()} + int{options.function.has_value()} +
+                        int{options.media.has_value()} + int{options.character.has_value()} +
+                        int{options.hid.has_value()};
+    if (sources > 1) {
+        faults.emplace_back("use at most one of --key, --fn, --media, --char, --hid");
+    }
+    CheckName(faults, "--key", options.key, kKeys, kKeyNames);
+    CheckName(faults, "--media", options.media, kMedia, kMediaNames);
+    CheckRange(faults, "--fn", options.function, 1, 12);
+    return faults;
+}
+
+std::vector<std::string> Validate(const MouseOptions& options) {
+    std::vector<std::string> faults;
+    if (options.move && options.wheel) {
+        faults.emplace_back("use at most one of --move and --wheel");
+    }
+    if (options.pixels && !options.move) {
+        faults.emplace_back("--pixels needs --move");
+    }
+    if (options.ticks && !options.wheel) {
+        faults.emplace_back("--ticks needs --wheel");
+    }
+    CheckName(faults, "--move", options.move, kMoves, kMoveNames);
+    CheckName(faults, "--wheel", options.wheel, kWheels, kWheelNames);
+    return faults;
+}
+
+std::vector<std::string> Validate(const GamepadOptions& options) {
+    std::vector<std::string> faults;
+    CheckRange(faults, "--button", options.button, 1, 8);
+    return faults;
+}
+
+/// Checks `id` and unchecks the others of `group`, as a click on an automatic
+/// radio button does.
+void ClickRadio(ControlStates& states, int id, std::initializer_list<int> group) {
+    for (int other : group) {
+        states.checked.erase(other);
+    }
+    states.checked.insert(id);
+}
+
+void ResetKeyGroup(ControlStates& states, int none, int first, int last) {
+    for (int id = first; id <= last; ++id) {
+        states.checked.erase(id);
+    }
+    states.checked.insert(none);
+}
+
+ControlStates StatesOf(const KeyboardOptions& options) {
+    namespace ids = keyboard_ids;
+    ControlStates states;
+    const std::pair<bool, int> modifiers[] = {{options.ctrl, ids::kCtrl},
+                                              {options.alt, ids::kAlt},
+                                              {options.shift, ids::kShift},
+                                              {options.win, ids::kWin}};
+    for (const auto& [set, id] : modifiers) {
+        if (set) {
+            states.checked.insert(id);
+        }
+    }
+
+    // Pressing into an entry puts all three groups back to "无" and marks the
+    // other entry's "无"; clicking a key radio marks both entries' "无".
+    auto allGroupsToNone = [&states] {
+        ResetKeyGroup(states, ids::kSpecialNone, ids::kSpecialFirst, ids::kSpecialLast);
+        ResetKeyGroup(states, ids::kFunctionNone, ids::kFunctionFirst, ids::kFunctionLast);
+        ResetKeyGroup(states, ids::kMediaNone, ids::kMediaFirst, ids::kMediaLast);
+    };
+    auto clickKey = [&states](int id) {
+        const KeyboardKey* key = FindKeyboardKey(id);
+        if (key == nullptr) {
+            return;
+        }
+        // The radio's own group: the click checks it and unchecks the rest.
+        for (const KeyboardKey& other : KeyboardKeyTable()) {
+            if (other.kind == key->kind) {
+                states.checked.erase(other.controlId);
+            }
+        }
+        if (key->kind != KeyboardKeyKind::Special) {
+            ResetKeyGroup(states, ids::kSpecialNone, ids::kSpecialFirst, ids::kSpecialLast);
+        }
+        if (key->kind != KeyboardKeyKind::Function) {
+            ResetKeyGroup(states, ids::kFunctionNone, ids::kFunctionFirst, ids::kFunctionLast);
+        }
+        if (key->kind != KeyboardKeyKind::Multimedia) {
+            ResetKeyGroup(states, ids::kMediaNone, ids::kMediaFirst, ids::kMediaLast);
+        }
+        states.checked.erase(key->kind == KeyboardKeyKind::Special    ? ids::kSpecialNone
+                             : key->kind == KeyboardKeyKind::Function ? ids::kFunctionNone
+                                                                      : ids::kMediaNone);
+        states.checked.insert(id);
+        states.checked.insert(ids::kCharEntryNone);
+        states.checked.insert(ids::kHidEntryNone);
+    };
+
+    if (options.key) {
+        if (const std::optional<int> id = Lookup(kKeys, *options.key)) {
+            clickKey(*id);
+        }
+    } else if (options.function) {
+        if (*options.function >= 1 && *options.function <= 12) {
+            clickKey(ids::kFunctionFirst + *options.function - 1);
+        }
+    } else if (options.media) {
+        if (const std::optional<int> id = Lookup(kMedia, *options.media)) {
+            clickKey(*id);
+        }
+    } else if (options.character) {
+        allGroupsToNone();
+        states.checked.erase(ids::kCharEntryNone);
+        states.checked.insert(ids::kHidEntryNone);
+        states.texts[ids::kCharEntry] = *options.character;
+    } else if (options.hid) {
+        allGroupsToNone();
+        states.checked.insert(ids::kCharEntryNone);
+        states.checked.erase(ids::kHidEntryNone);
+        states.texts[ids::kHidEntry] = *options.hid;
+    } else {
+        // A click on the multimedia "无": its handler sets the other two
+        // groups back to "无" as well.
+        allGroupsToNone();
+        states.checked.insert(ids::kCharEntryNone);
+        states.checked.insert(ids::kHidEntryNone);
+    }
+    return states;
+}
+
+ControlStates StatesOf(const MouseOptions& options) {
+    namespace ids = mouse_ids;
+    ControlStates states;
+    if (options.left) {
+        states.checked.insert(ids::kLeftButton);
+    }
+    if (options.middle) {
+        states.checked.insert(ids::kMiddleButton);
+    }
+    if (options.right) {
+        states.checked.insert(ids::kRightButton);
+    }
+
+    const auto group = {ids::kNoMove,   ids::kMoveLeft,  ids::kMoveUp,
+                        ids::kMoveDown, ids::kMoveRight, ids::kNoWheel};
+    std::optional<int> field;
+    std::optional<int> wheelItem;
+    if (options.move) {
+        field = Lookup(kMoves, *options.move);
+    } else if (options.wheel) {
+        wheelItem = Lookup(kWheels, *options.wheel);
+    }
+
+    if (field) {
+        // A press in the pixel field checks its direction and the wheel's "无".
+        for (const MouseMove& move : MouseMoveTable()) {
+            if (move.fieldId == *field) {
+                ClickRadio(states, move.radioId, group);
+            }
+        }
+        states.checked.insert(ids::kNoWheel);
+        states.texts[*field] = options.pixels.value_or(std::string());
+    } else if (wheelItem) {
+        ClickRadio(states, ids::kNoMove, group);
+        states.comboSelection = *wheelItem;
+        states.texts[ids::kWheelTicks] = options.ticks.value_or(std::string());
+    } else {
+        ClickRadio(states, ids::kNoWheel, group);
+    }
+    return states;
+}
+
+ControlStates StatesOf(const GamepadOptions& options) {
+    ControlStates states;
+    if (options.button && *options.button >= 1 && *options.button <= 8) {
+        states.checked.insert(gamepad_ids::kFirstButton + *options.button - 1);
+    } else {
+        states.checked.insert(gamepad_ids::kNone);
+    }
+    return states;
+}
+
+}  // namespace
+
+std::span<const std::string_view> KeyNames() {
+    return kKeyNames;
+}
+std::span<const std::string_view> MediaNames() {
+    return kMediaNames;
+}
+std::span<const std::string_view> MoveDirections() {
+    return kMoveNames;
+}
+std::span<const std::string_view> WheelDirections() {
+    return kWheelNames;
+}
+
+ActionType TypeOf(const ActionOptions& options) {
+    return std::visit(Overloaded{
+                          [](const KeyboardOptions&) { return ActionType::Keyboard; },
+                          [](const MouseOptions&) { return ActionType::Mouse; },
+                          [](const GamepadOptions&) { return ActionType::Gamepad; },
+                      },
+                      options);
+}
+
+std::vector<std::string> ValidateActionOptions(const ActionOptions& options) {
+    return std::visit([](const auto& kind) { return Validate(kind); }, options);
+}
+
+ControlStates ToControlStates(const ActionOptions& options) {
+    return std::visit([](const auto& kind) { return StatesOf(kind); }, options);
+}
+
+ComposedAction ComposeAction(const ActionOptions& options, Reporter& reporter) {
+    ComposedAction action;
+    action.type = TypeOf(options);
+    const ControlStates states = ToControlStates(options);
+    switch (action.type) {
+        case ActionType::Keyboard:
+            action.result = EncodeKeyboardAction(states, action.code);
+            break;
+        case ActionType::Mouse:
+            action.result = EncodeMouseAction(states, action.code, reporter);
+            break;
+        case ActionType::Gamepad:
+            action.result = EncodeGamepadAction(states, action.code);
+            break;
+    }
+    return action;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/Reporter.h"
+#include "editors/Action.h"
+
+namespace vantrel {
+
+// The action vocabulary: a key action written as words instead of clicks, as
+// the command-line tool and profile files use it. Every word stands for what
+// an operator does on a freshly opened editor page; the action is then what
+// that page's GetAction gives for the resulting control states.
+//
+// keyboard
+//   --ctrl --alt --shift --win  check the modifier box (any combination).
+//   At most one of:
+//   --key NAME     click that special key: enter, esc, delete, back, insert,
+//                  home, end, prtsc, power, tab, caps, pgup, pgdn, space, up,
+//                  down, left, right.
+//   --fn N         click function key F1-F12 (N is 1-12).
+//   --media NAME   click that multimedia key: mute, stop, vol-up, vol-down,
+//                  prev, next, play-pause, fast-forward.
+//   --char TEXT    click into the character entry, then type TEXT; only its
+//                  first character is encoded, all of it shows in the
+//                  description.
+//   --hid TEXT     click into the HID-code entry, then type TEXT (a decimal
+//                  number, taken by the leading-integer rule modulo 256).
+//   With none of them, the multimedia "无" is clicked, so all three key
+//   groups stand at "无" (the action is the modifiers alone).
+//
+// mouse
+//   --left --middle --right  check the button box (any combination).
+//   At most one of:
+//   --move up|down|left|right [--pixels TEXT]
+//                  press in that direction's pixel field, then type TEXT.
+//   --wheel forward|backward [--ticks TEXT]
+//                  click the move's "无" (which unchecks the wheel's "无"),
+//                  choose the direction in the list, then type TEXT into the
+//                  tick field.
+//   With neither, the wheel's "无" is clicked: no move and no wheel.
+//   The pixel and tick counts must not exceed 127; a larger one is refused
+//   with the page's message.
+//
+// gamepad
+//   --button N     click "按键N" (N is 1-8); without it, " 无" is clicked.
+//
+// Names are matched without regard to ASCII case. Texts (TEXT) are taken as
+// typed, in UTF-8.
+
+struct KeyboardOptions {
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+    bool win = false;
+    std::optional<std::string> key{};        ///< --key NAME
+    std::optional<int> function{};           ///< --fn N
+    std::optional<std::string> media{};      ///< --media NAME
+    std::optional<std::string> character{};  ///< --char TEXT
+    std::optional<std::string> hid{};        ///< --hid TEXT
+};
+
+struct MouseOptions {
+    bool left = false;
+    bool middle = false;
+    bool right = false;
+    std::optional<std::string> move{};    ///< --move DIRECTION
+    std::optional<std::string> pixels{};  ///< --pixels TEXT
+    std::optional<std::string> wheel{};   ///< --wheel DIRECTION
+    std::optional<std::string> ticks{};   ///< --ticks TEXT
+};
+
+struct GamepadOptions {
+    std::optional<int> button{};  ///< --button N
+};
+
+using ActionOptions = std::variant<KeyboardOptions, MouseOptions, GamepadOptions>;
+
+/// The names the vocabulary accepts, in the order the help lists them.
+std::span<const std::string_view> KeyNames();         ///< --key
+std::span<const std::string_view> MediaNames();       ///< --media
+std::span<const std::string_view> MoveDirections();   ///< --move
+std::span<const std::string_view> WheelDirections();  ///< --wheel
+
+/// The action type the options describe.
+ActionType TypeOf(const ActionOptions& options);
+
+/// Checks the options: known names, numbers in range, no two key sources or
+/// motions at once, no count without its motion. Returns one message per
+/// fault (empty when the options are sound); nothing is printed.
+std::vector<std::string> ValidateActionOptions(const ActionOptions& options);
+
+/// The control states an operator leaves on a freshly opened page by doing
+/// what the options say. Unknown names are skipped; validate first.
+ControlStates ToControlStates(const ActionOptions& options);
+
+/// The action the options compose.
+struct ComposedAction {
+    ActionType type = ActionType::Keyboard;
+    CodeBytes code{};
+    ActionResult result;
+};
+
+/// Runs the page's GetAction on the options' control states with zeroed code
+/// bytes. A refused count is reported through `reporter` and marked in
+/// `result.refused`. The options should have passed ValidateActionOptions.
+ComposedAction ComposeAction(const ActionOptions& options, Reporter& reporter);
+
+}  // namespace vantrel

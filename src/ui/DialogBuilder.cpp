@@ -1,0 +1,351 @@
+#include "ui/DialogBuilder.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "ui/QtOwnership.h"
+
+namespace vantrel {
+
+namespace {
+
+/// MulDiv of the Windows API: a * b / c rounded half away from zero.
+int MulDiv(int a, int b, int c) {
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+/// A character every Chinese text of the tool's dialogs needs ("键").
+constexpr char32_t kProbeGlyph = 0x952E;
+
+bool HasChineseGlyphs(const QFont& font) {
+    return QFontMetrics(font).inFontUcs4(kProbeGlyph);
+}
+
+/// The font of `family` at `pointSize`, when the system really has that
+/// family (not a substitute) with Chinese glyphs.
+std::optional<QFont> FontIfPresent(const QString& family, int pointSize) {
+    if (!QFontDatabase::hasFamily(family)) {
+        return std::nullopt;
+    }
+    QFont font(family, pointSize);
+    if (QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0 &&
+        !QFontDatabase::hasFamily(QFontInfo(font).family())) {
+        return std::nullopt;
+    }
+    if (!HasChineseGlyphs(font)) {
+        return std::nullopt;
+    }
+    return font;
+}
+
+/// The metrics of the Windows check box and radio button: a 13-pixel box and
+/// a small gap before the text, so that texts fit the template's widths.
+class DialogControlStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        switch (metric) {
+            case PM_IndicatorWidth:
+            case PM_IndicatorHeight:
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight:
+                return 13;
+            case PM_CheckBoxLabelSpacing:
+            case PM_RadioButtonLabelSpacing:
+                return 3;
+            default:
+                return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+Qt::FocusPolicy FocusPolicyOf(const ControlTemplate& control) {
+    switch (control.kind) {
+        case ControlKind::GroupBox:
+        case ControlKind::Label:
+        case ControlKind::Icon:
+            return Qt::NoFocus;
+        default:
+            return (control.styles & kTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus;
+    }
+}
+
+Qt::Alignment AlignmentOf(const ControlTemplate& control) {
+    if ((control.styles & kCentered) != 0) {
+        return Qt::AlignHCenter | Qt::AlignTop;
+    }
+    if ((control.styles & kRightAligned) != 0) {
+        return Qt::AlignRight | Qt::AlignTop;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+/// A drop-down combo box with an edit field: typing into the field while the
+/// list is closed leaves no item selected, as the Windows control does.
+QComboBox* MakeDropDownCombo(QWidget* parent, const ControlTemplate& control) {
+    auto* combo = MakeChild<QComboBox>(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    for (const std::string& item : control.items) {
+        combo->addItem(QString::fromStdString(item));
+    }
+    if ((control.styles & kSort) != 0) {
+        combo->model()->sort(0);
+    }
+    combo->setCurrentIndex(-1);
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                     [combo](const QString& text) {
+                         if (combo->currentIndex() == -1) {
+                             return;
+                         }
+                         QLineEdit* edit = combo->lineEdit();
+                         const int cursor = edit->cursorPosition();
+                         combo->setCurrentIndex(-1);
+                         edit->setText(text);
+                         edit->setCursorPosition(cursor);
+                     });
+    return combo;
+}
+
+QWidget* MakeDefaultControl(const ControlTemplate& control, QWidget* parent) {
+    const QString text = QString::fromStdString(control.text);
+    switch (control.kind) {
+        case ControlKind::GroupBox: {
+            auto* box = MakeChild<QGroupBox>(parent, text);
+            // Like a Windows group box: drawn behind the controls it frames,
+            // and clicks pass through it.
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return box;
+        }
+        case ControlKind::Label:
+        case ControlKind::Icon: {
+            auto* label = MakeChild<QLabel>(parent, text);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(AlignmentOf(control));
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return label;
+        }
+        case ControlKind::PushButton:
+            return MakeChild<QPushButton>(parent, text);
+        case ControlKind::CheckBox:
+            return MakeChild<QCheckBox>(parent, text);
+        case ControlKind::RadioButton:
+            return MakeChild<AutoRadioButton>(parent, text);
+        case ControlKind::Edit: {
+            auto* edit = MakeChild<QLineEdit>(parent, text);
+            edit->setFrame((control.styles & kBorder) != 0);
+            if ((control.styles & kRightAligned) != 0) {
+                edit->setAlignment(Qt::AlignRight);
+            } else if ((control.styles & kCentered) != 0) {
+                edit->setAlignment(Qt::AlignHCenter);
+            }
+            return edit;
+        }
+        case ControlKind::ComboBox:
+            return MakeDropDownCombo(parent, control);
+        case ControlKind::ListBox: {
+            auto* list = MakeChild<QListWidget>(parent);
+            for (const std::string& item : control.items) {
+                list->addItem(QString::fromStdString(item));
+            }
+            list->setSortingEnabled((control.styles & kSort) != 0);
+            list->setFrameShape((control.styles & kBorder) != 0 ? QFrame::StyledPanel
+                                                                : QFrame::NoFrame);
+            return list;
+        }
+        case ControlKind::TabControl:
+            return MakeChild<QTabWidget>(parent);
+    }
+    return MakeChild<QWidget>(parent);
+}
+
+}  // namespace
+
+QFont ChooseDialogFont(const std::string& family, int pointSize) {
+    const QString wanted = QString::fromStdString(family);
+    QStringList candidates{wanted};
+    if (wanted == QStringLiteral("宋体")) {
+        candidates << QStringLiteral("SimSun") << QStringLiteral("NSimSun");
+    }
+    candidates << QStringLiteral("WenQuanYi Zen Hei") << QStringLiteral("Noto Sans CJK SC")
+               << QStringLiteral("Source Han Sans SC") << QStringLiteral("Microsoft YaHei");
+    for (const QString& candidate : candidates) {
+        if (std::optional<QFont> font = FontIfPresent(candidate, pointSize)) {
+            return *font;
+        }
+    }
+    for (const QString& candidate : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+        if (std::optional<QFont> font = FontIfPresent(candidate, pointSize)) {
+            return *font;
+        }
+    }
+    // No Chinese font at all: the template's face as the system resolves it.
+    return QFont(wanted, pointSize);
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return DialogBaseUnits{(letters / 26 + 1) / 2, metrics.height()};
+}
+
+QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int width, int height) {
+    const int left = MulDiv(x, units.x, 4);
+    const int top = MulDiv(y, units.y, 8);
+    const int right = MulDiv(x + width, units.x, 4);
+    const int bottom = MulDiv(y + height, units.y, 8);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog,
+                           const ControlFactory& factory) {
+    DialogControls controls;
+    controls.font = ChooseDialogFont(dialogTemplate.fontName, dialogTemplate.fontPointSize);
+    const DialogBaseUnits units = BaseUnitsOf(controls.font);
+    controls.unitX = units.x / 4.0;
+    controls.unitY = units.y / 8.0;
+
+    dialog.setFont(controls.font);
+    if (!dialogTemplate.caption.empty()) {
+        dialog.setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+    }
+    dialog.resize(MapDialogRect(units, 0, 0, dialogTemplate.width, dialogTemplate.height).size());
+
+    // Radio groups run from one control that opens a group to the next one,
+    // whatever their kinds; radios before the first opener form a group too.
+    std::vector<std::vector<QPointer<AutoRadioButton>>> groups(1);
+    QWidget* previousFocusable = nullptr;
+    // Owned by the dialog; a widget whose style is gone falls back to the
+    // application's.
+    auto* buttonStyle = MakeChild<DialogControlStyle>(&dialog);
+
+    for (const ControlTemplate& control : dialogTemplate.controls) {
+        if ((control.styles & kOpensGroup) != 0 && !groups.back().empty()) {
+            groups.emplace_back();
+        }
+        QWidget* widget = factory ? factory(control, &dialog) : nullptr;
+        if (widget == nullptr) {
+            widget = MakeDefaultControl(control, &dialog);
+        } else if (widget->parentWidget() != &dialog) {
+            widget->setParent(&dialog);
+        }
+
+        QRect geometry = MapDialogRect(units, control.x, control.y, control.width, control.height);
+        if (control.kind == ControlKind::ComboBox) {
+            // The template's height is that of the dropped list; the closed
+            // box is as high as its font needs.
+            geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
+        }
+        widget->setGeometry(geometry);
+
+        if (control.kind == ControlKind::GroupBox) {
+            widget->lower();
+        }
+        if (control.id != -1) {
+            widget->setObjectName(QString::number(control.id));
+            widget->setProperty("controlId", control.id);
+            controls.byId[control.id] = widget;
+        }
+        widget->setFocusPolicy(FocusPolicyOf(control));
+        if ((control.styles & kDisabled) != 0) {
+            widget->setEnabled(false);
+        }
+        if ((control.styles & kHidden) != 0) {
+            widget->setVisible(false);
+        }
+        if (auto* radio = qobject_cast<AutoRadioButton*>(widget)) {
+            groups.back().emplace_back(radio);
+        }
+        if (qobject_cast<QCheckBox*>(widget) != nullptr ||
+            qobject_cast<QRadioButton*>(widget) != nullptr) {
+            widget->setStyle(buttonStyle);
+        }
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previousFocusable != nullptr) {
+                QWidget::setTabOrder(previousFocusable, widget);
+            }
+            previousFocusable = widget;
+        }
+    }
+
+    for (const auto& group : groups) {
+        for (const QPointer<AutoRadioButton>& radio : group) {
+            radio->SetGroup(group);
+        }
+    }
+    return controls;
+}
+
+AutoRadioButton::AutoRadioButton(const QString& text, QWidget* parent)
+    : QRadioButton(text, parent) {
+    // Exclusivity is kept by the template's groups, not by the parent.
+    setAutoExclusive(false);
+}
+
+void AutoRadioButton::nextCheckState() {
+    setChecked(true);
+    QWidget* dialog = parentWidget();
+    for (const QPointer<AutoRadioButton>& other : m_group) {
+        if (other == nullptr || other == this) {
+            continue;
+        }
+        // Like the Windows dialog manager, only visible, enabled radios of the
+        // group are unchecked.
+        if (!other->isHidden() && other->isEnabledTo(dialog)) {
+            other->setChecked(false);
+        }
+    }
+}
+
+void AutoRadioButton::keyPressEvent(QKeyEvent* event) {
+    int step = 0;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(event);
+            return;
+    }
+    const auto count = static_cast<int>(m_group.size());
+    int index = 0;
+    while (index < count && m_group[static_cast<std::size_t>(index)] != this) {
+        ++index;
+    }
+    QWidget* dialog = parentWidget();
+    for (int i = 1; i < count; ++i) {
+        const int next = ((index + step * i) % count + count) % count;
+        AutoRadioButton* candidate = m_group[static_cast<std::size_t>(next)];
+        if (candidate != nullptr && !candidate->isHidden() && candidate->isEnabledTo(dialog)) {
+            candidate->setFocus(Qt::TabFocusReason);
+            candidate->click();
+            return;
+        }
+    }
+    event->accept();
+}
+
+}  // namespace vantrel

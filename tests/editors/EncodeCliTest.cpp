@@ -1,0 +1,135 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/Cli.h"
+
+namespace vantrel::cli {
+namespace {
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliRun Encode(std::vector<std::string> args) {
+    args.insert(args.begin(), {"vantrel-cli", "encode"});
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(arg.c_str());
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int rc = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {rc, out.str(), err.str()};
+}
+
+struct EncodeCase {
+    std::vector<std::string> args;
+    std::string line;  ///< what `encode` prints, without the line end
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    for (const std::string& arg : c.args) {
+        *os << arg << ' ';
+    }
+}
+
+class EncodeCommandTest : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeCommandTest, PrintsCodeBytesAndDescription) {
+    const CliRun run = Encode(GetParam().args);
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.out, GetParam().line + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, EncodeCommandTest,
+    ::testing::Values(
+        EncodeCase{{"keyboard"}, "00 00 "}, EncodeCase{{"keyboard", "--ctrl"}, "01 00 CTRL"},
+        EncodeCase{{"keyboard", "--ctrl", "--alt", "--key", "enter"}, "05 28 CTRL+ALT+ENTER"},
+        EncodeCase{{"keyboard", "--win", "--shift", "--fn", "5"}, "0A 3E SHIFT+WIN+F5"},
+        EncodeCase{{"keyboard", "--key", "space"}, "00 2C NULL"},
+        EncodeCase{{"keyboard", "--alt", "--key", "space"}, "04 2C ALT+NULL"},
+        EncodeCase{{"keyboard", "--media", "mute"}, "20 10 MUTE"},
+        EncodeCase{{"keyboard", "--ctrl", "--media", "mute"}, "01 10 MUTE"},
+        EncodeCase{{"keyboard", "--media", "fast-forward"}, "20 40 Fast Forward"},
+        EncodeCase{{"keyboard", "--char", "a"}, "40 04 a"},
+        EncodeCase{{"keyboard", "--char", "A"}, "50 04 A"},
+        EncodeCase{{"keyboard", "--ctrl", "--char", "A"}, "51 04 A+CTRL"},
+        EncodeCase{{"keyboard", "--char", "!"}, "42 1E !"},
+        EncodeCase{{"keyboard", "--ctrl", "--char", "!"}, "43 1E !+CTRL"},
+        EncodeCase{{"keyboard", "--ctrl", "--char", "?"}, "43 38 ?+CTRL"},
+        EncodeCase{{"keyboard", "--char", "abc"}, "40 04 abc"},
+        EncodeCase{{"keyboard", "--char", "啊"}, "40 28 啊"},
+        EncodeCase{{"keyboard", "--char", "中"}, "40 00 中"},
+        EncodeCase{{"keyboard", "--char=-"}, "40 2D -"},
+        EncodeCase{{"keyboard", "--hid", "4"}, "00 04 HID(4)"},
+        EncodeCase{{"keyboard", "--ctrl", "--shift", "--hid", "4"}, "03 04 CTRL+SHIFT+HID(4)"},
+        EncodeCase{{"keyboard", "--hid", "300"}, "00 2C HID(300)"},
+        EncodeCase{{"keyboard", "--hid", "abc"}, "00 00 HID(abc)"},
+        EncodeCase{{"keyboard", "--hid", "-1"}, "00 FF HID(-1)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, EncodeCommandTest,
+    ::testing::Values(
+        EncodeCase{{"mouse"}, "00 00 "},
+        EncodeCase{{"mouse", "--left", "--right"}, "03 00 MLKeyMRKey"},
+        EncodeCase{{"mouse", "--left", "--move", "up", "--pixels", "5"},
+                   "01 05 MLKey+MoveUp(5)Pixel"},
+        EncodeCase{{"mouse", "--move", "right", "--pixels", "127"}, "18 7F Move Right(127)Pixel"},
+        EncodeCase{{"mouse", "--move", "left"}, "10 00 Move Left(0)Pixel"},
+        EncodeCase{{"mouse", "--move", "left", "--pixels", "12abc"}, "10 0C Move Left(12)Pixel"},
+        EncodeCase{{"mouse", "--move", "down", "--pixels", "xyz"}, "08 00 MoveDown(0)Pixel"},
+        EncodeCase{{"mouse", "--middle", "--wheel", "backward", "--ticks", "3"},
+                   "64 03 MMKey+Wheel BackWard = 3 "},
+        EncodeCase{{"mouse", "--wheel", "forward"}, "40 00 Wheel Forward = 0"},
+        EncodeCase{{"mouse", "--wheel", "forward", "--ticks", "-1"}, "40 FF Wheel Forward = -1"}));
+
+INSTANTIATE_TEST_SUITE_P(Gamepad, EncodeCommandTest,
+                         ::testing::Values(EncodeCase{{"gamepad", "--button", "3"},
+                                                      "03 00 GameKey3"},
+                                           EncodeCase{{"gamepad"}, "00 00 "}));
+
+TEST(EncodeCommand, RefusedCountPrintsThePagesMessageAndNothingElse) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"mouse", "--move", "down", "--pixels", "128"},
+         "向下像素移动数值设置过大,设置值不应超过127\n"},
+        {{"mouse", "--left", "--move", "up", "--pixels", "-1"},
+         "向上像素移动数值设置过大,设置值不应超过127\n"},
+        {{"mouse", "--wheel", "backward", "--ticks", "200"},
+         "滚动刻度数值设置过大,设置值不应超过127\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliRun run = Encode(args);
+        EXPECT_EQ(run.exitCode, kExitFailed);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, message);
+    }
+}
+
+TEST(EncodeCommand, UsageErrorsExitWithTwo) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "A subcommand is required"},
+        {{"keyboard", "--key", "enter", "--char", "a"}, "use at most one of --key"},
+        {{"keyboard", "--key", "return"}, "unknown --key name \"return\""},
+        {{"keyboard", "--fn", "13"}, "--fn takes 1 to 12, not 13"},
+        {{"keyboard", "--fn", "x"}, "--fn"},
+        {{"mouse", "--move", "up", "--wheel", "forward"}, "use at most one of --move and --wheel"},
+        {{"mouse", "--ticks", "3"}, "--ticks needs --wheel"},
+        {{"gamepad", "--button", "0"}, "--button takes 1 to 8, not 0"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliRun run = Encode(args);
+        EXPECT_EQ(run.exitCode, kExitUsage) << message;
+        EXPECT_EQ(run.out, "") << message;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::cli
