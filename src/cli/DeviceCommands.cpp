@@ -7,6 +7,7 @@
 
 #include "cli/ActionOptionsCli.h"
 #include "cli/DeviceAccess.h"
+#include "cli/ProfileCommands.h"
 #include "cli/VirtualModuleOptions.h"
 #include "core/TextNumber.h"
 #include "device/HidapiPort.h"
@@ -131,6 +132,8 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
         context.reporter.ShowMessage(kParametersFailedText);
         return kExitFailed;
     }
+    NoteParametersWritten(context, *open.port,
+                          {options.baud, options.workMode, options.longPress, debounceMs});
     context.reporter.ShowMessage(kParametersDoneText);
     return kExitOk;
 }
@@ -141,6 +144,7 @@ int FactoryReset(CliContext& context) {
         return kExitFailed;
     }
     const ModuleLink::FactoryResetResult result = open.link->FactoryReset();
+    NoteFactoryReset(context, *open.port, result.first > 0, result.second > 0);
     if (result.first < 1 || result.second < 1) {
         context.reporter.ShowMessage(kFactoryResetFailedText);
         return kExitFailed;
@@ -182,7 +186,7 @@ std::string FormatCodeBytes(CodeBytes code) {
 }
 
 int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
-                   const std::string& description) {
+                   const std::string& description, const std::optional<ActionOptions>& options) {
     OpenLink open = Open(context);
     if (!open.link) {
         return kExitFailed;
@@ -191,6 +195,7 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
         context.reporter.ShowMessage(kKeyWriteFailedText);
         return kExitFailed;
     }
+    NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options);
     context.out << "KEY-" << keyNumber << " = " << description << '\n';
     return kExitOk;
 }
@@ -239,7 +244,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                 return;
             }
             context.exitCode = WriteKeyAction(context, key->keyNumber, action.type, action.code,
-                                              action.result.description);
+                                              action.result.description, key->action);
             return;
         }
         if (!key->type) {
