@@ -34,33 +34,44 @@ std::string Utf8(const fs::path& path) {
 std::optional<RecordedKey> ReadRecordedKey(const YAML::Node& node, const YAML::Mark& where,
                                            const std::string& context,
                                            profile_yaml::Problems& problems) {
-    if (!node.IsMap() || !node["raw"]) {
-        problems.Add(profile_yaml::PlaceOf(node, where), context + ": no raw action");
+    if (!node.IsMap()) {
+        problems.Add(profile_yaml::PlaceOf(node, where),
+                     context + ": expected raw and description");
         return std::nullopt;
     }
-    YAML::Node rawOnly;
-    rawOnly["raw"] = node["raw"];
-    const auto raw = profile_yaml::ReadActionMapping(rawOnly, where, context, problems);
-    if (!raw) {
-        return std::nullopt;
-    }
+    std::optional<profile_yaml::ReadAction> raw;
+    std::optional<profile_yaml::ReadAction> vocabulary;
     RecordedKey key;
-    key.raw = std::get<RawAction>(raw->action);
-    if (const YAML::Node description = node["description"]) {
-        if (!description.IsScalar()) {
-            problems.Add(profile_yaml::PlaceOf(description, where),
-                         context + ": description takes a text");
-            return std::nullopt;
+    bool sound = true;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string name = it->first.Scalar();
+        const YAML::Mark mark = it->first.Mark();
+        if (name == "raw") {
+            raw = profile_yaml::ReadRaw(it->second, mark, context, problems);
+            sound = sound && raw.has_value();
+        } else if (name == "action") {
+            vocabulary = profile_yaml::ReadActionMapping(it->second, mark, context, problems);
+            sound = sound && vocabulary.has_value();
+        } else if (name == "description" && it->second.IsScalar()) {
+            key.description = it->second.Scalar();
+        } else {
+            problems.Add(mark, context + ": unexpected " + name);
+            sound = false;
         }
-        key.description = description.Scalar();
     }
-    if (const YAML::Node action = node["action"]) {
-        const auto vocabulary = profile_yaml::ReadActionMapping(action, where, context, problems);
-        if (!vocabulary) {
-            return std::nullopt;
+    if (!raw) {
+        if (sound) {
+            problems.Add(where, context + ": no raw action");
         }
-        // The vocabulary form is kept only while it still gives the bytes
-        // that were written.
+        return std::nullopt;
+    }
+    if (!sound) {
+        return std::nullopt;
+    }
+    key.raw = std::get<RawAction>(raw->action);
+    // The vocabulary form is kept only while it still gives the bytes that
+    // were written.
+    if (vocabulary) {
         if (const auto* options = std::get_if<ActionOptions>(&vocabulary->action);
             options != nullptr && vocabulary->type == key.raw.type &&
             vocabulary->code == key.raw.code) {

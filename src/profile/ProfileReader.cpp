@@ -38,7 +38,7 @@ constexpr std::string_view kActionKinds = "keyboard, mouse, gamepad, raw";
 
 /// One field of an action kind as the file gives it.
 struct FieldValue {
-    YAML::Mark mark;
+    YAML::Mark mark;  ///< of the value
     bool flag = false;
     std::string text;
     int number = 0;
@@ -78,7 +78,8 @@ std::optional<std::string> EntryName(const YAML::Node& key, const std::string& c
     return key.Scalar();
 }
 
-/// Reads the fields of one action kind; false when any is faulty (reported).
+/// Reads the fields of one action kind into `fields`; false when any is
+/// faulty (reported; the sound ones are read all the same).
 template <std::size_t N>
 bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::string& context,
                 const FieldSpec (&specs)[N], Fields& fields, Problems& problems) {
@@ -112,7 +113,7 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
         }
         const YAML::Node& value = it->second;
         FieldValue field;
-        field.mark = keyMark;
+        field.mark = PlaceOf(value, keyMark);
         switch (spec->kind) {
             case FieldKind::Flag:
                 if (const std::optional<bool> flag = ReadBool(value)) {
@@ -232,9 +233,6 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
             sound = ReadFields(node, kindMark, context, kGamepadFields, fields, problems);
             break;
     }
-    if (!sound) {
-        return std::nullopt;
-    }
 
     // A fault of the whole that one field causes on its own is shown at that
     // field; what only the combination causes, at the action kind.
@@ -257,7 +255,7 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
             problems.Add(kindMark, context + ": " + AsFieldWording(fault));
         }
     }
-    if (!faults.empty()) {
+    if (!sound || !faults.empty()) {
         return std::nullopt;
     }
 
@@ -287,6 +285,8 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
     action.description = composed.result.description;
     return action;
 }
+
+}  // namespace
 
 std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kindMark,
                                   const std::string& context, Problems& problems) {
@@ -323,18 +323,21 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
             }
         } else if (*name == "code") {
             bool good = value.IsSequence() && value.size() == 2;
+            YAML::Mark place = PlaceOf(value, keyMark);
             CodeBytes bytes{};
             for (std::size_t i = 0; good && i < 2; ++i) {
                 const std::optional<std::uint8_t> byte =
                     value[i].IsScalar() ? ReadHexByte(value[i].Scalar()) : std::nullopt;
                 good = byte.has_value();
                 bytes[i] = byte.value_or(0);
+                if (!good) {
+                    place = PlaceOf(value[i], place);
+                }
             }
             if (good) {
                 code = bytes;
             } else {
-                problems.Add(PlaceOf(value, keyMark),
-                             context + ": code takes two bytes in hex, e.g. [00, 3A]");
+                problems.Add(place, context + ": code takes two bytes in hex, e.g. [00, 3A]");
                 sound = false;
             }
         } else {
@@ -361,8 +364,6 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
     action.description = CodeBytesText(action.code);
     return action;
 }
-
-}  // namespace
 
 void Problems::Add(const YAML::Mark& mark, std::string message) {
     ProfileProblem problem;

@@ -45,6 +45,11 @@ struct ReadAction {
 std::optional<ReadAction> ReadActionMapping(const YAML::Node& node, const YAML::Mark& where,
                                             const std::string& context, Problems& problems);
 
+/// Reads the fields of a raw action ({type: T, code: [XX, YY]}) given under
+/// the key at `where`.
+std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& where,
+                                  const std::string& context, Problems& problems);
+
 /// A whole decimal number (optional sign, digits only) from a scalar.
 std::optional<int> ReadInteger(const YAML::Node& node);
 
