@@ -223,7 +223,7 @@ bool ModuleRecordStore::Load(std::string& error) {
         for (auto it = modules.begin(); modules.IsDefined() && it != modules.end(); ++it) {
             const std::string id = it->first.Scalar();
             const YAML::Mark where = it->first.Mark();
-            const YAML::Node& entry = it->second;
+            const YAML::Node entry = it->second;  // a copy: the iterator gives a temporary
             if (!entry.IsMap()) {
                 problems.Add(where, id + ": expected parameters and keys");
                 continue;

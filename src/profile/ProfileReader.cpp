@@ -111,7 +111,7 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
             sound = false;
             continue;
         }
-        const YAML::Node& value = it->second;
+        const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
         FieldValue field;
         field.mark = PlaceOf(value, keyMark);
         switch (spec->kind) {
@@ -313,7 +313,7 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
             sound = false;
             continue;
         }
-        const YAML::Node& value = it->second;
+        const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
         if (*name == "type") {
             type = ReadInteger(value);
             if (!type || *type < 0 || *type > 2) {
@@ -524,7 +524,7 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
             sound = false;
             continue;
         }
-        const YAML::Node& value = it->second;
+        const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
         const YAML::Mark place = PlaceOf(value, keyMark);
         if (*name == "work-mode") {
             const std::optional<int> mode = ReadInteger(value);
