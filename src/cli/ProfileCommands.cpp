@@ -4,8 +4,6 @@
 #include "cli/ProfileCommands.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "cli/DeviceAccess.h"
@@ -20,18 +18,6 @@ namespace vantrel::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadTextFile(const std::string& file) {
-    std::ifstream in(PathFromUtf8(file), std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text;
-}
 
 /// KeyNum as the main window would take it, from the configuration file it
 /// would find; false when there is none (KeyNum is then 0).
@@ -58,17 +44,12 @@ struct ApplyArgs {
 };
 
 int Apply(CliContext& context, const ApplyArgs& args) {
-    const std::optional<std::string> text = ReadTextFile(args.file);
-    if (!text) {
-        context.reporter.ShowMessage("cannot read " + args.file);
-        return kExitFailed;
-    }
     int keyNum = 0;
     const bool configPresent = LoadKeyNum(context, keyNum);
-    const CheckedProfile checked = CheckProfile(*text, keyNum);
-    if (!checked.problems.empty()) {
-        for (const ProfileProblem& problem : checked.problems) {
-            context.reporter.ShowMessage(FormatProblem(args.file, problem));
+    const CheckedProfileFile checked = CheckProfileFile(PathFromUtf8(args.file), keyNum);
+    if (!checked.plan) {
+        for (const std::string& problem : checked.problems) {
+            context.reporter.ShowMessage(problem);
         }
         if (!configPresent) {
             context.reporter.ShowMessage(
@@ -78,7 +59,7 @@ int Apply(CliContext& context, const ApplyArgs& args) {
         context.reporter.ShowMessage("Nothing was written.");
         return kExitUsage;
     }
-    const ProfilePlan& plan = checked.plan;
+    const ProfilePlan& plan = *checked.plan;
 
     if (args.dryRun) {
         for (const std::string& line : DescribePlan(plan)) {
@@ -102,26 +83,14 @@ int Apply(CliContext& context, const ApplyArgs& args) {
     }
     const std::optional<std::string> moduleId = CurrentModuleId(context, *port);
 
-    ApplyObserver observer;
-    observer.parametersWritten = [&](const ProfileParameters& parameters) {
+    ApplyObserver print;
+    print.parametersWritten = [&context](const ProfileParameters& parameters) {
         context.out << ParametersLine(parameters) << '\n';
-        if (moduleId) {
-            RecordParameterWrite(
-                *moduleId,
-                {0, parameters.workMode, parameters.LongPressIndex(), parameters.debounceMs},
-                context.reporter);
-        }
     };
-    observer.keyWritten = [&](const KeyWrite& key) {
+    print.keyWritten = [&context](const KeyWrite& key) {
         context.out << KeyLogLine(key.keyNumber, key.description) << '\n';
-        if (moduleId) {
-            const auto* options = std::get_if<ActionOptions>(&key.action);
-            RecordKeyWrite(
-                *moduleId, key.keyNumber - 1, key.type, key.code, key.description,
-                options != nullptr ? std::optional<ActionOptions>(*options) : std::nullopt,
-                context.reporter);
-        }
     };
+    const ApplyObserver observer = RecordingObserver(moduleId, context.reporter, print);
     const ApplyOutcome outcome = ApplyProfile(link, plan, context.reporter, observer);
     if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
         context.reporter.ShowMessage(DescribeStop(outcome));
@@ -156,46 +125,21 @@ int Export(CliContext& context, const ExportArgs& args) {
         moduleId = *id;
     }
 
-    ModuleRecordStore store(ModuleRecordFile());
     std::string error;
-    if (store.File().empty()) {
-        context.reporter.ShowMessage("No data directory (HOME is not set): nothing is recorded.");
+    const std::optional<std::string> profile = ExportProfileText(moduleId, error);
+    if (!profile) {
+        context.reporter.ShowMessage(error);
         return kExitFailed;
     }
-    if (!store.Load(error)) {
-        context.reporter.ShowMessage("The record of written actions cannot be read: " + error);
-        return kExitFailed;
-    }
-    const ModuleRecord* record = store.Find(moduleId);
-    if (record == nullptr) {
-        std::string message = "Nothing is recorded for module " + moduleId + ".";
-        const std::vector<std::string> ids = store.ModuleIds();
-        if (!ids.empty()) {
-            message += " Recorded modules (for --module):";
-            for (const std::string& id : ids) {
-                message += "\n  " + id;
-            }
-        }
-        context.reporter.ShowMessage(message);
-        return kExitFailed;
-    }
-
-    const std::string profile = RecordToProfile(moduleId, *record);
     if (args.file == "-") {
-        context.out << profile;
+        context.out << *profile;
         return kExitOk;
     }
-    {
-        std::ofstream out(PathFromUtf8(args.file), std::ios::binary | std::ios::trunc);
-        out.write(profile.data(), static_cast<std::streamsize>(profile.size()));
-        out.close();
-        if (!out) {
-            context.reporter.ShowMessage("cannot write " + args.file);
-            return kExitFailed;
-        }
+    if (!SaveProfileText(PathFromUtf8(args.file), *profile, error)) {
+        context.reporter.ShowMessage(error);
+        return kExitFailed;
     }
-    context.out << args.file << ": " << (record->parameters ? "parameters and " : "")
-                << record->keys.size() << " keys of module " << moduleId << '\n';
+    context.out << args.file << ": profile of module " << moduleId << '\n';
     return kExitOk;
 }
 

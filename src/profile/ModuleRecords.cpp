@@ -370,6 +370,59 @@ void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, boo
     SaveAfterUpdate(*store, reporter);
 }
 
+ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Reporter& reporter,
+                                ApplyObserver next) {
+    ApplyObserver observer;
+    observer.parametersWritten = [moduleId, &reporter,
+                                  then = next.parametersWritten](const ProfileParameters& p) {
+        if (moduleId) {
+            RecordParameterWrite(*moduleId, {0, p.workMode, p.LongPressIndex(), p.debounceMs},
+                                 reporter);
+        }
+        if (then) {
+            then(p);
+        }
+    };
+    observer.keyWritten = [moduleId, &reporter, then = next.keyWritten](const KeyWrite& key) {
+        if (moduleId) {
+            const auto* options = std::get_if<ActionOptions>(&key.action);
+            RecordKeyWrite(
+                *moduleId, key.keyNumber - 1, key.type, key.code, key.description,
+                options != nullptr ? std::optional<ActionOptions>(*options) : std::nullopt,
+                reporter);
+        }
+        if (then) {
+            then(key);
+        }
+    };
+    return observer;
+}
+
+std::optional<std::string> ExportProfileText(const std::string& moduleId, std::string& error) {
+    ModuleRecordStore store(ModuleRecordFile());
+    if (store.File().empty()) {
+        error = "No data directory (HOME is not set): nothing is recorded.";
+        return std::nullopt;
+    }
+    if (!store.Load(error)) {
+        error = "The record of written actions cannot be read: " + error;
+        return std::nullopt;
+    }
+    const ModuleRecord* record = store.Find(moduleId);
+    if (record == nullptr) {
+        error = "Nothing is recorded for module " + moduleId + ".";
+        const std::vector<std::string> ids = store.ModuleIds();
+        if (!ids.empty()) {
+            error += " Recorded modules:";
+            for (const std::string& id : ids) {
+                error += "\n  " + id;
+            }
+        }
+        return std::nullopt;
+    }
+    return RecordToProfile(moduleId, *record);
+}
+
 std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& record) {
     std::vector<std::string> header = {
         "Profile of what vantrel wrote to module " + moduleId + ".",

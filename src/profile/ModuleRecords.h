@@ -25,6 +25,7 @@
 #include "editors/Action.h"
 #include "editors/ActionOptions.h"
 #include "profile/Profile.h"
+#include "profile/ProfileApply.h"
 
 namespace vantrel {
 
@@ -117,6 +118,16 @@ void RecordParameterWrite(const std::string& moduleId, const RecordedParameters&
 /// entries are dropped, so that an export does not claim either.
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
                         Reporter& reporter);
+
+/// An observer that records each write of a profile for `moduleId` as it
+/// succeeds (nothing when there is no id), then tells `next`.
+ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Reporter& reporter,
+                                ApplyObserver next = {});
+
+/// The profile of what is recorded for `moduleId` (RecordToProfile). Nothing,
+/// with the reason in `error`, when the record cannot be read or holds
+/// nothing for that module (the reason then names the recorded modules).
+std::optional<std::string> ExportProfileText(const std::string& moduleId, std::string& error);
 
 /// The record of one module as a profile (the text export writes). Key
 /// actions in the vocabulary where it is known, else raw; each with its

@@ -20,6 +20,7 @@
 // take true or false. raw gives the record's action type (0 keyboard, 1 mouse,
 // 2 gamepad) and its two code bytes in hex, as `write-key --type --code` does.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,21 @@ CheckedProfile CheckProfile(std::string_view yamlText, int keyNum);
 
 /// "FILE:LINE:COLUMN: message".
 std::string FormatProblem(std::string_view file, const ProfileProblem& problem);
+
+/// A profile file, read and checked.
+struct CheckedProfileFile {
+    std::optional<ProfilePlan> plan;    ///< when the file is sound
+    std::vector<std::string> problems;  ///< "FILE:LINE:COLUMN: message", or why it cannot be read
+};
+
+/// Reads `file` and checks it as CheckProfile does; FILE in the problems is
+/// the path as given.
+CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNum);
+
+/// Writes a profile text to `file` (replacing it). False, with the reason in
+/// `error`, when that fails.
+bool SaveProfileText(const std::filesystem::path& file, const std::string& text,
+                     std::string& error);
 
 /// One key slot as written to a profile.
 struct ProfileKeyEntry {

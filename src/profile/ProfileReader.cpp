@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
+#include "config/ToolConfig.h"
 #include "device/ModuleLink.h"
 #include "profile/ProfileYaml.h"
 
@@ -705,6 +708,28 @@ CheckedProfile CheckProfile(std::string_view yamlText, int keyNum) {
 std::string FormatProblem(std::string_view file, const ProfileProblem& problem) {
     return std::string(file) + ":" + std::to_string(problem.line) + ":" +
            std::to_string(problem.column) + ": " + problem.message;
+}
+
+CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNum) {
+    CheckedProfileFile checked;
+    const std::string name = PathToUtf8(file);
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    if (in) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!in && !in.eof()) {
+        checked.problems.push_back("cannot read " + name);
+        return checked;
+    }
+    CheckedProfile profile = CheckProfile(text, keyNum);
+    for (const ProfileProblem& problem : profile.problems) {
+        checked.problems.push_back(FormatProblem(name, problem));
+    }
+    if (checked.problems.empty()) {
+        checked.plan = std::move(profile.plan);
+    }
+    return checked;
 }
 
 std::string CodeBytesText(CodeBytes code) {

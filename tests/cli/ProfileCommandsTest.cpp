@@ -262,7 +262,7 @@ TEST_F(ProfileCommandsTest, ExportWithoutARecordSaysWhichModulesHaveOne) {
     run = test::RunCliWith({"vantrel-cli", "--simulate", otherImage, "export", "-"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Nothing is recorded for module " + ModuleIdForImage(otherImage) +
-                           ". Recorded modules (for --module):\n  " + recorded + "\n");
+                           ". Recorded modules:\n  " + recorded + "\n");
 
     // --module names the record whatever module is attached.
     run = test::RunCliWith(
