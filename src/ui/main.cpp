@@ -1,7 +1,13 @@
-#include <QApplication>
+#include "config/IniFile.h"
+#include "config/ToolConfig.h"
+#include "ui/ConfigToolApp.h"
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return 0;
+// The process-wide objects, constructed in this order and destroyed in the
+// reverse order: the executable's path, the one configuration store, the
+// application.
+int main(int argc, char** argv) {
+    vantrel::ModulePath modulePath;
+    vantrel::IniFile iniFile;
+    vantrel::ConfigToolApp app(argc, argv);
+    return app.InitInstance(modulePath, iniFile);
 }

@@ -1,0 +1,146 @@
+#include "ui/ConfigToolApp.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+#include "config/IniFile.h"
+#include "config/ToolConfig.h"
+#include "device/HidapiPort.h"
+#include "device/ModuleLink.h"
+#include "device/VirtualModule.h"
+#include "ui/ConfigToolDlg.h"
+#include "ui/MessageBoxReporter.h"
+#include "ui/QtOwnership.h"
+#include "ui/Skin.h"
+#include "ui/StartupProbe.h"
+
+namespace vantrel {
+
+namespace {
+
+struct Options {
+    QString simulateFile;
+    QString configFile;
+};
+
+Options ParseOptions(const QApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Configures the USB programmable key module."));
+    parser.addHelpOption();
+    const QCommandLineOption simulate(
+        QStringLiteral("simulate"),
+        QStringLiteral("Work with the virtual module whose memory image is <file>."),
+        QStringLiteral("file"));
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Use the configuration file <file>."),
+                                    QStringLiteral("file"));
+    parser.addOption(simulate);
+    parser.addOption(config);
+    parser.process(app);
+    return Options{parser.value(simulate), parser.value(config)};
+}
+
+/// An image of the dialog for the documentation: its client area under a
+/// title bar drawn by the style (with icon, caption and buttons), since the X
+/// server the screenshot is taken on runs no window manager.
+QImage ImageWithTitleBar(QWidget& window) {
+    const QPixmap client = window.grab();
+    QStyleOptionTitleBar option;
+    option.initFrom(&window);
+    option.text = window.windowTitle();
+    option.icon = window.windowIcon();
+    option.titleBarFlags = window.windowFlags();
+    option.titleBarState = Qt::WindowActive;
+    option.state |= QStyle::State_Active;
+    option.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarSysMenu |
+                         QStyle::SC_TitleBarMinButton | QStyle::SC_TitleBarCloseButton;
+    QStyle* style = window.style();
+    const int barHeight = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
+    option.rect = QRect(0, 0, client.width(), barHeight);
+
+    QImage image(client.width(), barHeight + client.height(), QImage::Format_RGB32);
+    image.fill(window.palette().color(QPalette::Window));
+    QPainter painter(&image);
+    style->drawComplexControl(QStyle::CC_TitleBar, &option, &painter, &window);
+    painter.drawPixmap(0, barHeight, client);
+    return image;
+}
+
+/// Hooks for the start-up benchmark and the screenshot script, set through the
+/// environment: VANTREL_EXIT_AFTER_SHOW=1 prints the time of the first paint
+/// (PrintFirstPaintTime) and the window's size, and ends the dialog;
+/// VANTREL_SCREENSHOT=FILE saves an image of it then (after a find-module
+/// when VANTREL_SCREENSHOT_FIND=1) and ends it.
+void InstallStartupHooks(ConfigToolDlg& dialog) {
+    const QString screenshot = qEnvironmentVariable("VANTREL_SCREENSHOT");
+    const bool exitAfterShow = qEnvironmentVariableIntValue("VANTREL_EXIT_AFTER_SHOW") == 1;
+    if (screenshot.isEmpty() && !exitAfterShow) {
+        return;
+    }
+    const bool find = qEnvironmentVariableIntValue("VANTREL_SCREENSHOT_FIND") == 1;
+    auto then = [&dialog, screenshot, find, exitAfterShow]() {
+        if (exitAfterShow) {
+            PrintFirstPaintTime();
+            std::fprintf(stderr, "window-size %d %d\n", dialog.width(), dialog.height());
+        }
+        if (!screenshot.isEmpty()) {
+            if (find) {
+                dialog.OnFindModule();
+            }
+            ImageWithTitleBar(dialog).save(screenshot);
+        }
+        dialog.done(QDialog::Accepted);
+    };
+    MakeChild<FirstPaintProbe<decltype(then)>>(&dialog, dialog, std::move(then));
+}
+
+}  // namespace
+
+ConfigToolApp::ConfigToolApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+ConfigToolApp::~ConfigToolApp() = default;
+
+QString ConfigToolApp::ApplicationTitle() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+int ConfigToolApp::InitInstance(ModulePath& modulePath, IniFile& iniFile) {
+    const Options options = ParseOptions(*this);
+    MessageBoxReporter reporter(ApplicationTitle());
+
+    std::unique_ptr<HidPort> port;
+    if (!options.simulateFile.isEmpty()) {
+        port = VirtualModule::WithImageFile(
+            std::filesystem::path(options.simulateFile.toStdU16String()), reporter);
+        if (!port) {
+            return 1;
+        }
+    } else {
+        port = MakeHidapiPort();
+    }
+    ModuleLink link(*port, reporter);
+    ToolConfig config;
+    std::optional<std::filesystem::path> configOption;
+    if (!options.configFile.isEmpty()) {
+        configOption = std::filesystem::path(options.configFile.toStdU16String());
+    }
+    ConfigToolDlg dialog(ConfigToolDlgServices{link, reporter, iniFile, config, configOption,
+                                               DefaultConfigLocations(modulePath)});
+    reporter.SetOwner(&dialog);
+    InstallStartupHooks(dialog);
+
+    AttachSkin(*this);
+    dialog.exec();
+    return 0;
+}
+
+}  // namespace vantrel

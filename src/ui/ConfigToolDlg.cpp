@@ -1,0 +1,392 @@
+#include "ui/ConfigToolDlg.h"
+
+#include <memory>
+#include <utility>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "config/IniFile.h"
+#include "core/TextNumber.h"
+#include "device/ModuleLink.h"
+#include "dialogs/DialogTemplates.h"
+#include "editors/GamePadSettingDig.h"
+#include "editors/KeyboardSettingDlg.h"
+#include "editors/MouseSettingDlg.h"
+#include "strings/StringTable.h"
+#include "ui/AboutDlg.h"
+#include "ui/QtOwnership.h"
+#include "ui/SettingTabCtrl.h"
+#include "ui/SystemMenu.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kKeyboardPageTemplate = 130;
+constexpr int kMousePageTemplate = 131;
+constexpr int kMinimumDebounceMs = 10;
+constexpr int kMaximumDebounceMs = 255;
+
+constexpr QRgb kContactColour = qRgb(0, 69, 214);
+constexpr QRgb kNoteColour = qRgb(255, 0, 0);
+
+/// Selects item `index`; an index the list does not hold leaves it without a
+/// selection. The edit field shows the start of the item's text.
+void SelectIndex(QComboBox& combo, int index) {
+    combo.setCurrentIndex(index >= 0 && index < combo.count() ? index : -1);
+    if (combo.lineEdit() != nullptr) {
+        combo.lineEdit()->setCursorPosition(0);
+    }
+}
+
+/// The template's labels are measured for 宋体. Where the font in use sets a
+/// text wider than its label, a label tall enough for two lines wraps its
+/// words, as the platform's static text does, and a one-line label grows
+/// towards the side its alignment leaves free.
+void FitLabelsToText(QWidget& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QFontMetrics metrics(label->font());
+        const int textWidth = metrics.horizontalAdvance(label->text());
+        if (textWidth <= label->width()) {
+            continue;
+        }
+        if (label->height() >= 2 * metrics.height()) {
+            label->setWordWrap(true);
+            continue;
+        }
+        const int grow = textWidth - label->width() + 1;
+        QRect geometry = label->geometry();
+        if ((label->alignment() & Qt::AlignRight) != 0) {
+            geometry.setLeft(geometry.left() - grow);
+        } else if ((label->alignment() & Qt::AlignHCenter) != 0) {
+            geometry.adjust(-grow / 2, 0, grow - grow / 2, 0);
+        } else {
+            geometry.setRight(geometry.right() + grow);
+        }
+        label->setGeometry(geometry);
+    }
+}
+
+/// The main dialog's tab control is the tab host.
+QWidget* CreateTabHost(const ControlTemplate& control, QWidget* parent) {
+    if (control.kind != ControlKind::TabControl) {
+        return nullptr;
+    }
+    return MakeChild<SettingTabCtrl>(parent);
+}
+
+void SetTextColour(QLabel* label, QRgb colour) {
+    if (label == nullptr) {
+        return;
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(palette);
+    label->setAutoFillBackground(false);
+}
+
+}  // namespace
+
+ConfigToolDlg::ConfigToolDlg(const ConfigToolDlgServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    m_icon = LoadResourceIcon(kIdrMainFrame);
+}
+
+ConfigToolDlg::~ConfigToolDlg() = default;
+
+void ConfigToolDlg::setVisible(bool visible) {
+    if (visible) {
+        InitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+void ConfigToolDlg::InitDialog() {
+    if (m_initialised) {
+        return;
+    }
+    m_initialised = true;
+
+    BuildControls();
+    AddAboutItem(*this, QString::fromStdString(LoadResourceString(kIdsAboutBox)),
+                 [this]() { OnAbout(); });
+    setWindowIcon(m_icon);
+    m_logCount = 0;
+    LoadToolConfig();
+
+    m_tab->AddPage(KeyboardSettingDlg::Class(), QStringLiteral("键盘"), kKeyboardPageTemplate, 0);
+    m_tab->AddPage(MouseSettingDlg::Class(), QStringLiteral("鼠标"), kMousePageTemplate, 0);
+    m_tab->SelectPage(0);
+    m_tab->SetActiveIndex(0);
+    m_tab->LayoutPages();
+
+    ApplyToolConfig();
+
+    // No button is a default button: Enter ends the dialog unless a button
+    // has the focus, which it then presses.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+void ConfigToolDlg::BuildControls() {
+    const DialogTemplate& dialogTemplate = MainDialogTemplate();
+    m_controls = BuildDialog(dialogTemplate, *this, CreateTabHost);
+    setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+
+    m_tab = m_controls.Get<SettingTabCtrl>(kIdcTab);
+    m_baud = m_controls.Get<QComboBox>(kIdcBaud);
+    m_workMode = m_controls.Get<QComboBox>(kIdcWorkMode);
+    m_keySlot = m_controls.Get<QComboBox>(kIdcKeySlot);
+    m_module = m_controls.Get<QComboBox>(kIdcModule);
+    m_triggerLevel = m_controls.Get<QComboBox>(kIdcTriggerLevel);
+    m_longPress = m_controls.Get<QComboBox>(kIdcLongPress);
+    m_debounce = m_controls.Get<QLineEdit>(kIdcDebounce);
+    m_log = m_controls.Get<QListWidget>(kIdcLog);
+    m_writeParameters = m_controls.Get<QPushButton>(kIdcWriteParameters);
+    m_factoryReset = m_controls.Get<QPushButton>(kIdcFactoryReset);
+    m_findModule = m_controls.Get<QPushButton>(kIdcFindModule);
+    m_writeKey = m_controls.Get<QPushButton>(kIdcWriteKey);
+    m_clearLog = m_controls.Get<QPushButton>(kIdcClearLog);
+    m_vendorNameLabel = m_controls.Get<QLabel>(kIdcVendorName);
+    m_contactLabel = m_controls.Get<QLabel>(kIdcContact);
+    m_websiteLabel = m_controls.Get<QLabel>(kIdcWebsite);
+
+    FitLabelsToText(*this);
+    SetTextColour(m_contactLabel, kContactColour);
+    SetTextColour(m_websiteLabel, kContactColour);
+    SetTextColour(m_controls.Get<QLabel>(kIdcKeyWriteNote), kNoteColour);
+    SetTextColour(m_controls.Get<QLabel>(kIdcParameterNote), kNoteColour);
+
+    // The tool reads only the selectors' indexes; typed text adds no item.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+
+    connect(m_findModule, &QPushButton::clicked, this, &ConfigToolDlg::OnFindModule);
+    connect(m_writeParameters, &QPushButton::clicked, this, &ConfigToolDlg::OnWriteParameters);
+    connect(m_factoryReset, &QPushButton::clicked, this, &ConfigToolDlg::OnFactoryReset);
+    connect(m_writeKey, &QPushButton::clicked, this, &ConfigToolDlg::OnWriteKey);
+    connect(m_clearLog, &QPushButton::clicked, this, &ConfigToolDlg::OnClearLog);
+}
+
+void ConfigToolDlg::LoadToolConfig() {
+    const std::optional<std::filesystem::path> file =
+        FindConfigFile(m_services.configOption, m_services.configLocations);
+    LoadedToolConfig loaded =
+        vantrel::LoadToolConfig(m_services.iniFile, file, m_services.reporter);
+    m_services.config = loaded.config;
+    m_configPresent = loaded.configPresent;
+    m_vendorName = std::move(loaded.vendorName);
+    m_contact = std::move(loaded.contact);
+    m_website = std::move(loaded.website);
+    UpdateLabels();
+}
+
+void ConfigToolDlg::SaveToolConfig() {
+    ToolConfigControls controls;
+    controls.uartBaudIndex = m_baud->currentIndex();
+    controls.workModeIndex = m_workMode->currentIndex();
+    controls.pinTringIndex = m_triggerLevel->currentIndex();
+    controls.keyHoldIndex = m_longPress->currentIndex();
+    controls.keyDelayText = m_debounce->text().toStdString();
+    vantrel::SaveToolConfig(m_services.iniFile, m_configPresent, controls);
+}
+
+void ConfigToolDlg::UpdateLabels() {
+    m_vendorNameLabel->setText(QString::fromStdString(m_vendorName));
+    m_contactLabel->setText(QString::fromStdString(m_contact));
+    m_websiteLabel->setText(QString::fromStdString(m_website));
+}
+
+void ConfigToolDlg::ApplyToolConfig() {
+    const ToolConfig& config = m_services.config;
+    SelectIndex(*m_baud, config.UartBaud);
+    SelectIndex(*m_workMode, config.WorkMode);
+    SelectIndex(*m_triggerLevel, config.PinTring);
+    SelectIndex(*m_longPress, config.KeyHold);
+    m_debounce->setText(QString::number(config.KeyDelay));
+}
+
+void ConfigToolDlg::SetWriteButtonsEnabled(bool enabled) {
+    m_writeKey->setEnabled(enabled);
+    m_factoryReset->setEnabled(enabled);
+    m_writeParameters->setEnabled(enabled);
+}
+
+void ConfigToolDlg::OnFindModule() {
+    if (!m_services.link.OpenModule()) {
+        SetWriteButtonsEnabled(false);
+        return;
+    }
+    SetWriteButtonsEnabled(true);
+
+    ModuleLink::IdentityBuffer identity{};
+    if (!m_services.link.ReadIdentity(identity)) {
+        return;
+    }
+    m_module->clear();
+    m_module->addItem(QString::fromUtf8(kModuleName.data(), kModuleName.size()));
+    SelectIndex(*m_module, 0);
+    SelectIndex(*m_workMode, identity[3]);
+    m_keySlot->clear();
+    m_keySlotCount = 0;
+    SelectIndex(*m_baud, 0);
+    m_baud->setEnabled(false);
+    for (int key = 1; key <= m_services.config.KeyNum; ++key) {
+        m_keySlot->addItem(QStringLiteral("KEY-%1").arg(key));
+    }
+    m_keySlotCount = m_keySlot->count();
+    SelectIndex(*m_keySlot, 0);
+    SelectIndex(*m_triggerLevel, identity[5]);
+}
+
+void ConfigToolDlg::OnWriteParameters() {
+    const int debounce = ParseLeadingInteger(m_debounce->text().toStdString());
+    if (debounce < kMinimumDebounceMs) {
+        m_services.reporter.ShowMessage(kDebounceTooSmallText);
+        return;
+    }
+    // The module keeps the debounce time in one byte.
+    if (debounce > kMaximumDebounceMs) {
+        m_services.reporter.ShowMessage(kDebounceTooLargeText);
+        return;
+    }
+    const int result = m_services.link.WriteParameters(
+        m_baud->currentIndex(), m_workMode->currentIndex(), m_longPress->currentIndex(), debounce);
+    if (result <= 0) {
+        m_services.reporter.ShowMessage("配置写入失败");
+    } else {
+        m_services.reporter.ShowMessage(" 配置写入完成");
+    }
+}
+
+void ConfigToolDlg::OnFactoryReset() {
+    const ModuleLink::FactoryResetResult result = m_services.link.FactoryReset();
+    if (result.first > 0) {
+        SelectIndex(*m_baud, 0);
+        SelectIndex(*m_workMode, 2);
+        SelectIndex(*m_triggerLevel, 0);
+        SelectIndex(*m_longPress, 1);
+        m_debounce->setText(QStringLiteral("40"));
+    }
+    if (result.second <= 0) {
+        m_services.reporter.ShowMessage("恢复出厂失败");
+        return;
+    }
+    m_services.reporter.ShowMessage("恢复出厂设置完成");
+    OnFindModule();
+}
+
+void ConfigToolDlg::OnWriteKey() {
+    const int selection = m_keySlot->currentIndex();
+    // Before a module has been identified the selector holds no key slot.
+    if (selection < 0 || selection >= m_keySlotCount) {
+        m_services.reporter.ShowMessage("请先选择按键");
+        return;
+    }
+    const int slot = selection & 0xFF;
+
+    // The selected tab is the action type; each page is reached through the
+    // pointer it recorded when its window was initialised.
+    SettingPage* page = nullptr;
+    ActionType actionType = ActionType::Keyboard;
+    switch (m_tab->ActiveIndex()) {
+        case 0:
+            page = KeyboardSettingDlg::Instance();
+            actionType = ActionType::Keyboard;
+            break;
+        case 1:
+            page = MouseSettingDlg::Instance();
+            actionType = ActionType::Mouse;
+            break;
+        case 2:
+            page = GamePadSettingDig::Instance();
+            actionType = ActionType::Gamepad;
+            break;
+        default:
+            break;
+    }
+    if (page == nullptr) {
+        return;
+    }
+
+    CodeBytes code{0, 0};
+    const ActionResult action = page->GetAction(code, m_services.reporter);
+    if (action.refused) {
+        return;
+    }
+    const int result = m_services.link.WriteKeyRecord(slot, actionType, code);
+    if (result <= 0) {
+        m_services.reporter.ShowMessage("设置失败!!");
+        return;
+    }
+    AddLogLine(QStringLiteral("KEY-%1 = %2")
+                   .arg(slot + 1)
+                   .arg(QString::fromStdString(action.description)));
+}
+
+void ConfigToolDlg::OnClearLog() {
+    ClearLog();
+}
+
+void ConfigToolDlg::AddLogLine(const QString& text) {
+    // An insertion at a position: the list's sorting must not move the line.
+    const bool sorting = m_log->isSortingEnabled();
+    m_log->setSortingEnabled(false);
+    m_log->insertItem(m_logCount, text);
+    m_log->setSortingEnabled(sorting);
+    ++m_logCount;
+}
+
+void ConfigToolDlg::ClearLog() {
+    const int count = m_log->count();
+    if (count <= 0) {
+        return;
+    }
+    m_logCount = 0;
+    for (int row = count - 1; row >= 0; --row) {
+        std::unique_ptr<QListWidgetItem> line(m_log->takeItem(row));
+    }
+}
+
+void ConfigToolDlg::OnAbout() {
+    AboutDlg about(this);
+    about.exec();
+}
+
+void ConfigToolDlg::reject() {
+    if (m_initialised) {
+        SaveToolConfig();
+    }
+    QDialog::reject();
+}
+
+void ConfigToolDlg::keyPressEvent(QKeyEvent* event) {
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // A button with the focus takes Enter as its click; otherwise Enter is
+        // the OK command, which ends the dialog without saving.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            if (button->isEnabled()) {
+                button->click();
+            }
+            return;
+        }
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace vantrel

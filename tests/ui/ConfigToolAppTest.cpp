@@ -1,0 +1,119 @@
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "ui/AboutDlg.h"
+#include "ui/ConfigToolApp.h"
+#include "ui/MessageBoxReporter.h"
+#include "ui/Skin.h"
+
+namespace vantrel {
+namespace {
+
+TEST(ApplicationTitleTest, IsTheExecutableNameWithoutExtension) {
+    EXPECT_EQ(ConfigToolApp::ApplicationTitle(),
+              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    EXPECT_EQ(ConfigToolApp::ApplicationTitle(), QStringLiteral("vantrel_ui_app_test"));
+}
+
+TEST(MessageBoxReporterTest, ShowsAModalWarningWithOkAndTheCaption) {
+    MessageBoxReporter reporter(QStringLiteral("vantrel"));
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool modal = false;
+    QTimer::singleShot(0, [&]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        modal = box->isModal();
+        box->button(QMessageBox::Ok)->click();
+    });
+    reporter.ShowMessage("模块不在线");
+    EXPECT_EQ(title, QStringLiteral("vantrel"));
+    EXPECT_EQ(text, QStringLiteral("模块不在线"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_TRUE(modal);
+}
+
+TEST(AboutDlgTest, ShowsNameAndIconAndClosesWithOk) {
+    AboutDlg about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于Vantrel V2.0 Dize"));
+    bool nameShown = false;
+    bool iconShown = false;
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        nameShown = nameShown || label->text() == QStringLiteral("Vantrel V2.0 Zaro版");
+        iconShown = iconShown || !label->pixmap().isNull();
+    }
+    EXPECT_TRUE(nameShown);
+    EXPECT_TRUE(iconShown);
+    QPushButton* ok = about.findChild<QPushButton*>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("确定"));
+    about.setResult(-1);
+    ok->click();
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+TEST(SkinTest, StyleSheetFileRestylesTheApplicationAndNoFileChangesNothing) {
+    auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    QTemporaryDir dir;
+    const QString skin = dir.filePath(QStringLiteral("skin.qss"));
+
+    EXPECT_EQ(ApplySkinFile(app, skin), 0);
+    EXPECT_TRUE(app.styleSheet().isEmpty());
+
+    QFile file(skin);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("QDialog { background: #eef; }");
+    file.close();
+    EXPECT_EQ(ApplySkinFile(app, skin), 1);
+    EXPECT_EQ(app.styleSheet(), QStringLiteral("QDialog { background: #eef; }"));
+    app.setStyleSheet(QString());
+}
+
+// The whole start-up, run as the operator would on the virtual module: the
+// dialog is shown and (through the benchmark hook) ended once it has painted.
+TEST(StartupTest, ToolStartsOnTheVirtualModuleAndEnds) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("confight.ini"));
+    const QString image = dir.filePath(QStringLiteral("module.img"));
+    test::WriteConfigFile(std::filesystem::path(config.toStdU16String()), {});
+
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VANTREL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(VANTREL_EXECUTABLE),
+               {QStringLiteral("--simulate"), image, QStringLiteral("--config"), config});
+    ASSERT_TRUE(tool.waitForStarted());
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished();
+        FAIL() << "the tool did not end";
+    }
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(image).size(), 256);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,659 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "config/IniFile.h"
+#include "config/ToolConfig.h"
+#include "device/ModuleLink.h"
+#include "device/VirtualModule.h"
+#include "editors/GamePadSettingDig.h"
+#include "ui/ConfigToolDlg.h"
+#include "ui/SettingTabCtrl.h"
+
+namespace vantrel {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kCommandWriteError =
+    "写命令错误，请检查模块是否在线，或者重新点击查找设备再试。";
+
+/// The main dialog on a fresh virtual module, with a configuration file in a
+/// temporary directory (or none) and a recording reporter.
+class MainDialogTest : public ::testing::Test {
+protected:
+    std::filesystem::path ConfigPath() const {
+        return std::filesystem::path(m_dir.path().toStdU16String()) / "confight.ini";
+    }
+
+    /// Opens the dialog with a configuration file holding `values`, or with
+    /// no file at all.
+    ConfigToolDlg& Open(const std::optional<test::ConfigValues>& values = test::ConfigValues{}) {
+        if (values) {
+            test::WriteConfigFile(ConfigPath(), *values);
+        }
+        ConfigLocations locations;
+        locations.exeDir = ConfigPath().parent_path();
+        m_dialog = std::make_unique<ConfigToolDlg>(
+            ConfigToolDlgServices{m_link, m_reporter, m_ini, m_config, ConfigPath(), locations});
+        m_dialog->InitDialog();
+        return *m_dialog;
+    }
+
+    /// Opens the dialog and identifies the module.
+    ConfigToolDlg& OpenAndFind(const test::ConfigValues& values = {}) {
+        Open(values);
+        m_dialog->OnFindModule();
+        EXPECT_THAT(m_reporter.Messages(), IsEmpty());
+        m_module.ClearCalls();
+        return *m_dialog;
+    }
+
+    template <class T>
+    T& Control(int id) const {
+        T* control = m_dialog->Controls().Get<T>(id);
+        EXPECT_NE(control, nullptr) << "control " << id;
+        return *control;
+    }
+
+    template <class T>
+    T& PageControl(int page, int id) const {
+        T* control = m_dialog->TabHost().Page(page)->Controls().Get<T>(id);
+        EXPECT_NE(control, nullptr) << "page " << page << " control " << id;
+        return *control;
+    }
+
+    QComboBox& Combo(int id) const { return Control<QComboBox>(id); }
+    QPushButton& Button(int id) const { return Control<QPushButton>(id); }
+
+    static std::vector<std::string> Items(const QComboBox& combo) {
+        std::vector<std::string> items;
+        for (int i = 0; i < combo.count(); ++i) {
+            items.push_back(combo.itemText(i).toStdString());
+        }
+        return items;
+    }
+
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        const auto& list = Control<QListWidget>(kIdcLog);
+        for (int i = 0; i < list.count(); ++i) {
+            lines.push_back(list.item(i)->text().toStdString());
+        }
+        return lines;
+    }
+
+    Bytes ModuleBytes(std::size_t address, std::size_t count) const {
+        const auto& memory = m_module.MemoryBytes();
+        return Bytes(memory.begin() + static_cast<std::ptrdiff_t>(address),
+                     memory.begin() + static_cast<std::ptrdiff_t>(address + count));
+    }
+
+    std::string FileText() const {
+        std::ifstream in(ConfigPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void SelectTab(int index) { m_dialog->TabHost().TabBar().setCurrentIndex(index); }
+
+    QTemporaryDir m_dir;
+    VirtualModule m_module;
+    RecordingReporter m_reporter;
+    ModuleLink m_link{m_module, m_reporter};
+    IniFile m_ini;
+    ToolConfig m_config;
+    std::unique_ptr<ConfigToolDlg> m_dialog;
+};
+
+// --- Initialisation -------------------------------------------------------
+
+TEST_F(MainDialogTest, OpensWithTemplateControlsAndConfiguredValues) {
+    test::ConfigValues values;
+    values.uartBaud = 1;
+    values.workMode = 3;
+    values.pinTring = 1;
+    values.keyHold = 0;
+    values.keyDelay = 55;
+    Open(values);
+
+    EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Vantrel V2.0 Dize"));
+    EXPECT_FALSE(m_dialog->windowIcon().isNull());
+    EXPECT_THAT(m_reporter.Messages(), IsEmpty());
+    EXPECT_TRUE(m_dialog->ConfigPresent());
+
+    EXPECT_EQ(Combo(kIdcBaud).currentIndex(), 1);
+    EXPECT_EQ(Combo(kIdcWorkMode).currentIndex(), 3);
+    EXPECT_EQ(Combo(kIdcTriggerLevel).currentIndex(), 1);
+    EXPECT_EQ(Combo(kIdcLongPress).currentIndex(), 0);
+    EXPECT_EQ(Control<QLineEdit>(kIdcDebounce).text(), QStringLiteral("55"));
+    EXPECT_THAT(Items(Combo(kIdcWorkMode)),
+                ElementsAre("单键盘", "单鼠标", "键鼠组合", "单游戏柄", "键鼠游戏柄组合"));
+    EXPECT_THAT(Items(Combo(kIdcKeySlot)), ElementsAre(""));
+
+    EXPECT_EQ(Control<QLabel>(kIdcVendorName).text(), QStringLiteral("Vantrel 电子"));
+    EXPECT_EQ(Control<QLabel>(kIdcContact).text(), QStringLiteral("电话 123"));
+    EXPECT_EQ(Control<QLabel>(kIdcWebsite).text(), QStringLiteral("www.example.com"));
+    EXPECT_EQ(Control<QLabel>(kIdcContact).palette().color(QPalette::WindowText),
+              QColor(0, 69, 214));
+    EXPECT_EQ(Control<QLabel>(kIdcKeyWriteNote).palette().color(QPalette::WindowText),
+              QColor(255, 0, 0));
+
+    for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
+        EXPECT_FALSE(Button(id).isEnabled()) << id;
+    }
+    for (int id : {kIdcFindModule, kIdcClearLog}) {
+        EXPECT_TRUE(Button(id).isEnabled()) << id;
+    }
+    for (int id : {kIdcBaud, kIdcWorkMode, kIdcTriggerLevel}) {
+        EXPECT_TRUE(Combo(id).isHidden()) << id;
+        EXPECT_FALSE(Combo(id).isEnabled()) << id;
+    }
+    for (QPushButton* button : m_dialog->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+        EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+    }
+
+    SettingTabCtrl& tab = m_dialog->TabHost();
+    ASSERT_EQ(tab.PageCount(), 2);
+    EXPECT_EQ(tab.TabBar().tabText(0), QStringLiteral("键盘"));
+    EXPECT_EQ(tab.TabBar().tabText(1), QStringLiteral("鼠标"));
+    EXPECT_EQ(tab.ActiveIndex(), 0);
+    EXPECT_EQ(tab.ActivePage(), tab.Page(0));
+    EXPECT_TRUE(tab.Page(1)->isHidden());
+}
+
+TEST_F(MainDialogTest, MissingConfigurationIsReportedAndDefaultsApply) {
+    Open(std::nullopt);
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre("配置文件丢失,请检查!"));
+    EXPECT_FALSE(m_dialog->ConfigPresent());
+    EXPECT_EQ(Combo(kIdcBaud).currentIndex(), 0);
+    EXPECT_EQ(Combo(kIdcWorkMode).currentIndex(), 2);
+    EXPECT_EQ(Combo(kIdcTriggerLevel).currentIndex(), 0);
+    EXPECT_EQ(Combo(kIdcLongPress).currentIndex(), 1);
+    EXPECT_EQ(Control<QLineEdit>(kIdcDebounce).text(), QStringLiteral("40"));
+    EXPECT_EQ(Control<QLabel>(kIdcVendorName).text(), QStringLiteral("  "));
+}
+
+TEST_F(MainDialogTest, ConfiguredIndexOutOfRangeLeavesSelectorEmpty) {
+    test::ConfigValues values;
+    values.workMode = 9;
+    values.keyHold = -1;
+    Open(values);
+    EXPECT_EQ(Combo(kIdcWorkMode).currentIndex(), -1);
+    EXPECT_EQ(Combo(kIdcLongPress).currentIndex(), -1);
+}
+
+TEST_F(MainDialogTest, AboutItemIsOfferedOnTheWindow) {
+    Open();
+    bool found = false;
+    for (const QAction* action : m_dialog->actions()) {
+        found = found || action->text() == QStringLiteral("关于 Vantrel V1.0(&A)...");
+    }
+#ifndef _WIN32
+    EXPECT_TRUE(found);
+    EXPECT_EQ(m_dialog->contextMenuPolicy(), Qt::ActionsContextMenu);
+#endif
+}
+
+// --- Find module ------------------------------------------------------------
+
+TEST_F(MainDialogTest, FindListsModuleAndKeySlotsAndTakesModeFromModule) {
+    test::ConfigValues values;
+    values.keyNum = 3;
+    Open(values);
+    m_module.MemoryBytes()[3] = 1;  // work mode: single mouse
+    m_module.MemoryBytes()[5] = 1;  // trigger level: high
+
+    m_dialog->OnFindModule();
+
+    EXPECT_THAT(m_reporter.Messages(), IsEmpty());
+    EXPECT_THAT(Items(Combo(kIdcModule)), ElementsAre("MOVRA V2.0"));
+    EXPECT_EQ(Combo(kIdcModule).currentIndex(), 0);
+    EXPECT_THAT(Items(Combo(kIdcKeySlot)), ElementsAre("KEY-1", "KEY-2", "KEY-3"));
+    EXPECT_EQ(Combo(kIdcKeySlot).currentIndex(), 0);
+    EXPECT_EQ(Combo(kIdcWorkMode).currentIndex(), 1);
+    EXPECT_EQ(Combo(kIdcTriggerLevel).currentIndex(), 1);
+    EXPECT_EQ(Combo(kIdcBaud).currentIndex(), 0);
+    EXPECT_FALSE(Combo(kIdcBaud).isEnabled());
+    for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
+        EXPECT_TRUE(Button(id).isEnabled()) << id;
+    }
+
+    // A second find refills the selectors rather than appending to them.
+    m_dialog->OnFindModule();
+    EXPECT_THAT(Items(Combo(kIdcModule)), ElementsAre("MOVRA V2.0"));
+    EXPECT_EQ(Combo(kIdcKeySlot).count(), 3);
+}
+
+TEST_F(MainDialogTest, ModuleOfflineDisablesTheWriteButtons) {
+    struct Case {
+        const char* name;
+        std::function<void(VirtualModule&)> unplug;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"no interface 1 or 2",
+         [](VirtualModule& m) {
+             m.SetInterfaces({0, 3});
+         },
+         {"模块不在线"}},
+        {"hidapi cannot start",
+         [](VirtualModule& m) {
+             VirtualModule::Faults faults;
+             faults.initFails = true;
+             m.SetFaults(faults);
+         },
+         {"设备初始化失败", "模块不在线"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_module.SetInterfaces({1, 2});
+        m_module.SetFaults({});
+        OpenAndFind();  // the buttons were enabled by an earlier find
+        c.unplug(m_module);
+        m_dialog->OnFindModule();
+        EXPECT_EQ(m_reporter.Messages(), c.messages);
+        for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
+            EXPECT_FALSE(Button(id).isEnabled()) << id;
+        }
+        m_reporter.Clear();
+    }
+}
+
+TEST_F(MainDialogTest, WrongMarkerLeavesButtonsEnabledAndSelectorsAsTheyWere) {
+    Open();
+    m_module.MemoryBytes()[0] = 0x00;
+    m_dialog->OnFindModule();
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre("此模块非法，请检查！"));
+    for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
+        EXPECT_TRUE(Button(id).isEnabled()) << id;
+    }
+    EXPECT_THAT(Items(Combo(kIdcModule)), ElementsAre(""));
+    EXPECT_THAT(Items(Combo(kIdcKeySlot)), ElementsAre(""));
+    EXPECT_TRUE(Combo(kIdcBaud).isHidden());
+}
+
+// --- Key write --------------------------------------------------------------
+
+struct KeyWriteCase {
+    const char* name;
+    int tab;
+    std::function<void(SettingPage&)> compose;
+    Bytes record;  ///< the three bytes expected at KEY-3 (address 34)
+    std::string logLine;
+};
+
+TEST_F(MainDialogTest, KeyWriteOnEachTabWritesTheRecordAndLogsIt) {
+    const std::vector<KeyWriteCase> cases = {
+        {"keyboard: Ctrl+Enter",
+         0,
+         [](SettingPage& page) {
+             page.Controls().Get<QCheckBox>(1016)->setChecked(true);
+             page.Controls().Get<QRadioButton>(1023)->click();
+         },
+         {0x02, 0x01, 0x28},
+         "KEY-3 = CTRL+ENTER"},
+        {"mouse: right button",
+         1,
+         [](SettingPage& page) { page.Controls().Get<QCheckBox>(1073)->setChecked(true); },
+         {0x42, 0x42, 0x00},
+         "KEY-3 = MRKey"},
+        {"mouse: left button and move right",
+         1,
+         [](SettingPage& page) {
+             page.Controls().Get<QCheckBox>(1071)->setChecked(true);
+             page.Controls().Get<QCheckBox>(1073)->setChecked(false);
+             page.Controls().Get<QRadioButton>(1078)->click();
+             page.Controls().Get<QLineEdit>(1082)->setText(QStringLiteral("5"));
+         },
+         {0x42, 0x19, 0x05},
+         "KEY-3 = MLKey+Move Right(5)Pixel"},
+    };
+    OpenAndFind();
+    for (const KeyWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectTab(c.tab);
+        ASSERT_EQ(m_dialog->TabHost().ActiveIndex(), c.tab);
+        c.compose(*m_dialog->TabHost().Page(c.tab));
+        Combo(kIdcKeySlot).setCurrentIndex(2);
+        m_dialog->ClearLog();
+
+        Button(kIdcWriteKey).click();
+
+        EXPECT_THAT(m_reporter.Messages(), IsEmpty());
+        EXPECT_EQ(ModuleBytes(34, 3), c.record);
+        EXPECT_THAT(LogLines(), ElementsAre(c.logLine));
+    }
+}
+
+TEST_F(MainDialogTest, GamepadPageWritesActionTypeTwo) {
+    // The dialog adds no gamepad tab; a third page shows how index 2 is taken.
+    OpenAndFind();
+    ASSERT_EQ(
+        m_dialog->TabHost().AddPage(GamePadSettingDig::Class(), QStringLiteral("游戏柄"), 132, 0),
+        2);
+    SelectTab(2);
+    m_dialog->TabHost().Page(2)->Controls().Get<QRadioButton>(1085)->click();
+    Combo(kIdcKeySlot).setCurrentIndex(0);
+    m_dialog->OnWriteKey();
+    EXPECT_EQ(ModuleBytes(28, 3), (Bytes{0x80, 0x03, 0x00}));
+    EXPECT_THAT(LogLines(), ElementsAre("KEY-1 = GameKey3"));
+}
+
+TEST_F(MainDialogTest, LogLinesKeepTheirOrderAndClearStartsOver) {
+    OpenAndFind();
+    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1023)->click();
+    for (int slot : {2, 0, 1}) {
+        Combo(kIdcKeySlot).setCurrentIndex(slot);
+        m_dialog->OnWriteKey();
+    }
+    EXPECT_THAT(LogLines(), ElementsAre("KEY-3 = ENTER", "KEY-1 = ENTER", "KEY-2 = ENTER"));
+    EXPECT_EQ(m_dialog->LogCount(), 3);
+
+    Button(kIdcClearLog).click();
+    EXPECT_THAT(LogLines(), IsEmpty());
+    EXPECT_EQ(m_dialog->LogCount(), 0);
+    m_dialog->AddLogLine(QStringLiteral("B"));
+    m_dialog->AddLogLine(QStringLiteral("A"));
+    EXPECT_THAT(LogLines(), ElementsAre("B", "A"));
+}
+
+TEST_F(MainDialogTest, ClearingAnEmptyLogChangesNothing) {
+    Open();
+    m_dialog->OnClearLog();
+    EXPECT_THAT(LogLines(), IsEmpty());
+    EXPECT_EQ(m_dialog->LogCount(), 0);
+}
+
+TEST_F(MainDialogTest, FailedKeyWriteShowsTwoMessagesAndLogsNothing) {
+    OpenAndFind();
+    VirtualModule::Faults faults;
+    faults.dataWriteFailsAt = 1;
+    m_module.SetFaults(faults);
+    m_dialog->OnWriteKey();
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre("写数据错误", "设置失败!!"));
+    EXPECT_THAT(LogLines(), IsEmpty());
+}
+
+TEST_F(MainDialogTest, KeyWriteWithoutKeySlotIsRefused) {
+    struct Case {
+        const char* name;
+        int keyNum;
+        bool find;
+        bool validMarker;
+    };
+    const Case cases[] = {
+        {"no module identified yet", 8, false, true},
+        {"module with a wrong marker", 8, true, false},
+        {"configuration offers no slots", 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_module.MemoryBytes() = VirtualModule::FactoryMemory();
+        if (!c.validMarker) {
+            m_module.MemoryBytes()[0] = 0;
+        }
+        test::ConfigValues values;
+        values.keyNum = c.keyNum;
+        Open(values);
+        if (c.find) {
+            m_dialog->OnFindModule();
+        }
+        m_reporter.Clear();
+        m_module.ClearCalls();
+        const auto before = m_module.MemoryBytes();
+
+        m_dialog->OnWriteKey();
+
+        EXPECT_THAT(m_reporter.Messages(), ElementsAre("请先选择按键"));
+        EXPECT_THAT(m_module.Calls(), IsEmpty());
+        EXPECT_EQ(m_module.MemoryBytes(), before);
+        EXPECT_THAT(LogLines(), IsEmpty());
+    }
+}
+
+TEST_F(MainDialogTest, EntryThePageRefusesIsNotWritten) {
+    OpenAndFind();
+    SelectTab(1);
+    SettingPage& mouse = *m_dialog->TabHost().Page(1);
+    mouse.Controls().Get<QRadioButton>(1076)->click();
+    mouse.Controls().Get<QLineEdit>(1080)->setText(QStringLiteral("128"));
+
+    m_dialog->OnWriteKey();
+
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre("向下像素移动数值设置过大,设置值不应超过127"));
+    EXPECT_THAT(m_module.Calls(), IsEmpty());
+    EXPECT_THAT(LogLines(), IsEmpty());
+}
+
+// --- Parameter write ----------------------------------------------------------
+
+TEST_F(MainDialogTest, ParameterWriteChecksTheDebounceField) {
+    struct Case {
+        const char* text;
+        std::optional<int> sent;  ///< debounce byte sent, nothing when refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"9", std::nullopt, "注意，按键消抖值不能小于10 MS"},
+        {"", std::nullopt, "注意，按键消抖值不能小于10 MS"},
+        {"abc", std::nullopt, "注意，按键消抖值不能小于10 MS"},
+        {"-5", std::nullopt, "注意，按键消抖值不能小于10 MS"},
+        {"256", std::nullopt, "注意，按键消抖值不能大于255 MS"},
+        {"300", std::nullopt, "注意，按键消抖值不能大于255 MS"},
+        {"10", 10, " 配置写入完成"},
+        {"12abc", 12, " 配置写入完成"},
+        {" 255", 255, " 配置写入完成"},
+    };
+    OpenAndFind();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_module.MemoryBytes()[12] = 0xEE;
+        m_module.ClearCalls();
+        m_reporter.Clear();
+        Control<QLineEdit>(kIdcDebounce).setText(QString::fromUtf8(c.text));
+
+        Button(kIdcWriteParameters).click();
+
+        EXPECT_THAT(m_reporter.Messages(), ElementsAre(c.message));
+        if (c.sent) {
+            EXPECT_EQ(m_module.MemoryBytes()[12], *c.sent);
+        } else {
+            EXPECT_THAT(m_module.Calls(), IsEmpty());
+        }
+    }
+}
+
+TEST_F(MainDialogTest, ParameterWriteSendsTheSelectors) {
+    test::ConfigValues values;
+    values.keyHold = 0;
+    OpenAndFind(values);  // work mode 4 from the module, baud 0
+    Combo(kIdcLongPress).setCurrentIndex(1);
+    Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("70"));
+    m_dialog->OnWriteParameters();
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre(" 配置写入完成"));
+    // Addresses 2 (baud), 3 (work mode), 6 (long-press repeat), 12 (debounce).
+    EXPECT_EQ(ModuleBytes(2, 11),
+              (Bytes{0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x80, 0x00, 0x38, 0x00, 70}));
+}
+
+TEST_F(MainDialogTest, FailedParameterWriteShowsTwoMessages) {
+    OpenAndFind();
+    VirtualModule::Faults faults;
+    faults.commandWriteFailsAt = 1;
+    m_module.SetFaults(faults);
+    m_dialog->OnWriteParameters();
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre(kCommandWriteError, "配置写入失败"));
+}
+
+// --- Factory reset ------------------------------------------------------------
+
+TEST_F(MainDialogTest, FactoryResetRestoresControlsTableAndFindsAgain) {
+    test::ConfigValues values;
+    values.keyNum = 4;
+    OpenAndFind(values);
+    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1023)->click();
+    m_dialog->OnWriteKey();  // KEY-1 = ENTER
+    ASSERT_EQ(ModuleBytes(28, 3), (Bytes{0x00, 0x00, 0x28}));
+    Combo(kIdcKeySlot).setCurrentIndex(3);
+    Combo(kIdcLongPress).setCurrentIndex(0);
+    Combo(kIdcTriggerLevel).setCurrentIndex(1);
+    Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("99"));
+    m_module.MemoryBytes()[3] = 0;
+    m_reporter.Clear();
+
+    Button(kIdcFactoryReset).click();
+
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre("恢复出厂设置完成"));
+    EXPECT_EQ(ModuleBytes(2, 12),
+              (Bytes{0x02, 0x04, 0x00, 0x00, 0x01, 0x00, 0x80, 0x00, 0x38, 0x00, 0x28, 0x00}));
+    EXPECT_EQ(ModuleBytes(28, 3), (Bytes{0x03, 0x00, 0x3A}));
+    EXPECT_EQ(ModuleBytes(28 + 3 * 29, 3), (Bytes{0x03, 0x00, 0x57}));
+    EXPECT_EQ(Combo(kIdcLongPress).currentIndex(), 1);
+    EXPECT_EQ(Control<QLineEdit>(kIdcDebounce).text(), QStringLiteral("40"));
+    // The find that follows reads the module again and refills the selectors.
+    EXPECT_EQ(Combo(kIdcWorkMode).currentIndex(), 4);
+    EXPECT_EQ(Combo(kIdcTriggerLevel).currentIndex(), 0);
+    EXPECT_EQ(Combo(kIdcKeySlot).count(), 4);
+    EXPECT_EQ(Combo(kIdcKeySlot).currentIndex(), 0);
+}
+
+TEST_F(MainDialogTest, FactoryResetFailures) {
+    struct Case {
+        const char* name;
+        int dataWriteFailsAt;
+        std::vector<std::string> messages;
+        bool controlsReset;
+        bool foundAgain;
+    };
+    const Case cases[] = {
+        {"parameter block fails", 1, {"写数据错误", "恢复出厂设置完成"}, false, true},
+        {"key table fails", 2, {"写数据错误", "恢复出厂失败"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_module.SetFaults({});
+        OpenAndFind();
+        Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("99"));
+        Combo(kIdcKeySlot).setCurrentIndex(5);
+        VirtualModule::Faults faults;
+        faults.dataWriteFailsAt = c.dataWriteFailsAt;
+        m_module.SetFaults(faults);
+
+        m_dialog->OnFactoryReset();
+
+        EXPECT_EQ(m_reporter.Messages(), c.messages);
+        EXPECT_EQ(Control<QLineEdit>(kIdcDebounce).text(),
+                  c.controlsReset ? QStringLiteral("40") : QStringLiteral("99"));
+        EXPECT_EQ(Combo(kIdcKeySlot).currentIndex(), c.foundAgain ? 0 : 5);
+        m_reporter.Clear();
+    }
+}
+
+// --- Closing --------------------------------------------------------------------
+
+TEST_F(MainDialogTest, EscapeSavesTheFiveParameters) {
+    test::ConfigValues values;
+    values.keyNum = 5;
+    Open(values);
+    Combo(kIdcLongPress).setCurrentIndex(0);
+    Combo(kIdcWorkMode).setCurrentIndex(1);
+    Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("70000"));
+
+    test::PressKey(Control<QLineEdit>(kIdcDebounce), Qt::Key_Escape);
+
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    IniFile saved;
+    saved.SetFileName(ConfigPath());
+    EXPECT_EQ(saved.GetInt("int", "KeyHold", -1), 0);
+    EXPECT_EQ(saved.GetInt("int", "WorkMode", -1), 1);
+    EXPECT_EQ(saved.GetInt("int", "KeyDelay", -1), 4464);  // 70000 cut to 16 bits
+    EXPECT_EQ(saved.GetInt("int", "UartBaud", -1), 0);
+    EXPECT_EQ(saved.GetInt("int", "KeyNum", -1), 5);
+    EXPECT_EQ(saved.GetString("String", "man", ""), Utf8ToGbk("Vantrel 电子").value());
+}
+
+TEST_F(MainDialogTest, CloseBoxSavesLikeEscape) {
+    Open();
+    m_dialog->show();
+    Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("77"));
+    m_dialog->close();
+    IniFile saved;
+    saved.SetFileName(ConfigPath());
+    EXPECT_EQ(saved.GetInt("int", "KeyDelay", -1), 77);
+}
+
+TEST_F(MainDialogTest, EscapeWithoutConfigurationWritesNoFile) {
+    Open(std::nullopt);
+    test::PressKey(*m_dialog, Qt::Key_Escape);
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
+}
+
+TEST_F(MainDialogTest, EnterOutsideButtonsEndsWithoutSaving) {
+    Open();
+    const std::string before = FileText();
+    Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("99"));
+    QWidget* places[] = {&Control<QLineEdit>(kIdcDebounce), Combo(kIdcLongPress).lineEdit(),
+                         m_dialog->TabHost().Page(0)->Controls().Get<QLineEdit>(1020),
+                         m_dialog.get()};
+    for (QWidget* place : places) {
+        for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(place->metaObject()->className());
+            m_dialog->setResult(-1);
+            test::PressKey(*place, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+        }
+    }
+    EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(MainDialogTest, EscapeInAnyFieldIsTheCancelCommand) {
+    Open();
+    QWidget* places[] = {Combo(kIdcLongPress).lineEdit(),
+                         m_dialog->TabHost().Page(0)->Controls().Get<QLineEdit>(1065)};
+    for (QWidget* place : places) {
+        SCOPED_TRACE(place->metaObject()->className());
+        m_dialog->setResult(-1);
+        test::PressKey(*place, Qt::Key_Escape);
+        EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(MainDialogTest, EnterOnAFocusedButtonPressesIt) {
+    Open();
+    m_dialog->show();
+    m_dialog->AddLogLine(QStringLiteral("line"));
+    Button(kIdcClearLog).setFocus();
+    m_dialog->setResult(-1);
+
+    test::PressKey(Button(kIdcClearLog), Qt::Key_Return);
+
+    EXPECT_THAT(LogLines(), IsEmpty());
+    EXPECT_EQ(m_dialog->result(), -1);
+    EXPECT_TRUE(m_dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace vantrel
