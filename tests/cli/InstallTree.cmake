@@ -53,12 +53,22 @@ if(NOT rule_text MATCHES "TAG\\+=\"uaccess\"")
     message(FATAL_ERROR "the installed rule does not grant uaccess")
 endif()
 
-# The desktop entry's icon is installed under the name it gives.
+# The desktop entry's icon is installed under the name it gives: the drawing
+# and its 48-pixel rendering.
 file(STRINGS "${root}/${DATADIR}/applications/vantrel.desktop" icon_line REGEX "^Icon=")
 string(REGEX REPLACE "^Icon=" "" icon_name "${icon_line}")
-file(GLOB_RECURSE icons "${root}/${DATADIR}/icons/hicolor/*/apps/${icon_name}.*")
-if(ICONS AND NOT icons)
-    message(FATAL_ERROR "no icon named ${icon_name} under ${root}/${DATADIR}/icons/hicolor")
+if(ICONS)
+    set(hicolor "${root}/${DATADIR}/icons/hicolor")
+    foreach(icon "scalable/apps/${icon_name}.svg" "48x48/apps/${icon_name}.png")
+        if(NOT EXISTS "${hicolor}/${icon}")
+            message(FATAL_ERROR "icon not installed: ${hicolor}/${icon}")
+        endif()
+    endforeach()
+    # PNG header: width and height, big-endian, at bytes 16 and 20.
+    file(READ "${hicolor}/48x48/apps/${icon_name}.png" size HEX OFFSET 16 LIMIT 8)
+    if(NOT size STREQUAL "0000003000000030")
+        message(FATAL_ERROR "the 48x48 icon is not 48 by 48 pixels (${size})")
+    endif()
 endif()
 
 # The installed tool, with an empty user configuration directory, takes the
