@@ -75,8 +75,13 @@ void Number(std::string& fields, std::string_view name, const std::optional<int>
     }
 }
 
+/// "{kind: {fields}}". Built by appending: GCC 12 gives a false -Wrestrict
+/// warning for "{" + std::string(...) in optimised builds.
 std::string Kind(std::string_view kind, const std::string& fields) {
-    return "{" + std::string(kind) + ": {" + fields + "}}";
+    std::string text;
+    text.reserve(kind.size() + fields.size() + 6);
+    text.append("{").append(kind).append(": {").append(fields).append("}}");
+    return text;
 }
 
 /// A comment stays on its line.
