@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "cli/ActionOptionsCli.h"
+#include "cli/DeviceAccess.h"
+#include "cli/ProfileCommands.h"
+#include "cli/VirtualModuleOptions.h"
 #include "core/TextNumber.h"
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
@@ -38,6 +41,7 @@ OpenLink Open(CliContext& context) {
     if (!open.link->OpenModule()) {
         if (!open.link->LastOpenError().empty()) {
             context.reporter.ShowMessage(open.link->LastOpenError());
+            AdviseOnOpenFailure(context, *open.port, open.link->LastOpenError());
         }
         open.link.reset();
     }
@@ -128,6 +132,8 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
         context.reporter.ShowMessage(kParametersFailedText);
         return kExitFailed;
     }
+    NoteParametersWritten(context, *open.port,
+                          {options.baud, options.workMode, options.longPress, debounceMs});
     context.reporter.ShowMessage(kParametersDoneText);
     return kExitOk;
 }
@@ -138,6 +144,7 @@ int FactoryReset(CliContext& context) {
         return kExitFailed;
     }
     const ModuleLink::FactoryResetResult result = open.link->FactoryReset();
+    NoteFactoryReset(context, *open.port, result.first > 0, result.second > 0);
     if (result.first < 1 || result.second < 1) {
         context.reporter.ShowMessage(kFactoryResetFailedText);
         return kExitFailed;
@@ -179,7 +186,7 @@ std::string FormatCodeBytes(CodeBytes code) {
 }
 
 int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
-                   const std::string& description) {
+                   const std::string& description, const std::optional<ActionOptions>& options) {
     OpenLink open = Open(context);
     if (!open.link) {
         return kExitFailed;
@@ -188,6 +195,7 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
         context.reporter.ShowMessage(kKeyWriteFailedText);
         return kExitFailed;
     }
+    NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options);
     context.out << "KEY-" << keyNumber << " = " << description << '\n';
     return kExitOk;
 }
@@ -236,7 +244,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                 return;
             }
             context.exitCode = WriteKeyAction(context, key->keyNumber, action.type, action.code,
-                                              action.result.description);
+                                              action.result.description, key->action);
             return;
         }
         if (!key->type) {
@@ -283,7 +291,11 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
 
 std::unique_ptr<HidPort> MakePort(CliContext& context) {
     if (!context.simulateFile.empty()) {
-        return VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+        auto module = VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+        if (module) {
+            ConfigureVirtualModule(*module, context);
+        }
+        return module;
     }
     return MakeHidapiPort();
 }

@@ -3,7 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include "editors/GamePadSettingDig.h"
 #include "editors/KeyboardSettingDlg.h"
 #include "editors/MouseSettingDlg.h"
+#include "profile/ModuleRecords.h"
+#include "profile/ProfileApply.h"
 #include "strings/StringTable.h"
 #include "ui/AboutDlg.h"
 #include "ui/QtOwnership.h"
@@ -118,6 +122,7 @@ void ConfigToolDlg::InitDialog() {
     BuildControls();
     AddAboutItem(*this, QString::fromStdString(LoadResourceString(kIdsAboutBox)),
                  [this]() { OnAbout(); });
+    AddProfileItems();
     setWindowIcon(m_icon);
     m_logCount = 0;
     LoadToolConfig();
@@ -266,6 +271,12 @@ void ConfigToolDlg::OnWriteParameters() {
     if (result <= 0) {
         m_services.reporter.ShowMessage("配置写入失败");
     } else {
+        if (const std::optional<std::string> id = ModuleId()) {
+            RecordParameterWrite(*id,
+                                 {m_baud->currentIndex(), m_workMode->currentIndex(),
+                                  m_longPress->currentIndex(), debounce},
+                                 m_services.reporter);
+        }
         m_services.reporter.ShowMessage(" 配置写入完成");
     }
 }
@@ -278,6 +289,9 @@ void ConfigToolDlg::OnFactoryReset() {
         SelectIndex(*m_triggerLevel, 0);
         SelectIndex(*m_longPress, 1);
         m_debounce->setText(QStringLiteral("40"));
+    }
+    if (const std::optional<std::string> id = ModuleId()) {
+        RecordFactoryReset(*id, result.first > 0, result.second > 0, m_services.reporter);
     }
     if (result.second <= 0) {
         m_services.reporter.ShowMessage("恢复出厂失败");
@@ -333,6 +347,10 @@ void ConfigToolDlg::OnWriteKey() {
     AddLogLine(QStringLiteral("KEY-%1 = %2")
                    .arg(slot + 1)
                    .arg(QString::fromStdString(action.description)));
+    if (const std::optional<std::string> id = ModuleId()) {
+        RecordKeyWrite(*id, slot, actionType, code, action.description, std::nullopt,
+                       m_services.reporter);
+    }
 }
 
 void ConfigToolDlg::OnClearLog() {
@@ -357,6 +375,89 @@ void ConfigToolDlg::ClearLog() {
     for (int row = count - 1; row >= 0; --row) {
         std::unique_ptr<QListWidgetItem> line(m_log->takeItem(row));
     }
+}
+
+std::optional<std::string> ConfigToolDlg::ModuleId() const {
+    return m_services.moduleId ? m_services.moduleId() : std::nullopt;
+}
+
+void ConfigToolDlg::AddProfileItems() {
+    auto* load = MakeChild<QAction>(this, QStringLiteral("载入方案(&L)..."));
+    connect(load, &QAction::triggered, this, &ConfigToolDlg::OnLoadProfile);
+    auto* save = MakeChild<QAction>(this, QStringLiteral("保存方案(&S)..."));
+    connect(save, &QAction::triggered, this, &ConfigToolDlg::OnSaveProfile);
+    addAction(load);
+    addAction(save);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ConfigToolDlg::OnLoadProfile() {
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("载入方案"), QString(),
+                                     QStringLiteral("方案 (*.yaml *.yml);;所有文件 (*)"));
+    if (!file.isEmpty()) {
+        LoadProfile(std::filesystem::path(file.toStdU16String()));
+    }
+}
+
+void ConfigToolDlg::OnSaveProfile() {
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("保存方案"), QString(),
+                                                      QStringLiteral("方案 (*.yaml *.yml)"));
+    if (!file.isEmpty()) {
+        SaveProfile(std::filesystem::path(file.toStdU16String()));
+    }
+}
+
+void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
+    Reporter& reporter = m_services.reporter;
+    if (!m_services.link.IsOpen()) {
+        reporter.ShowMessage(kModuleOfflineText);
+        return;
+    }
+    const CheckedProfileFile checked = CheckProfileFile(file, m_services.config.KeyNum);
+    if (!checked.plan) {
+        std::string text;
+        for (const std::string& problem : checked.problems) {
+            text += problem + "\n";
+        }
+        reporter.ShowMessage(text + "Nothing was written.");
+        return;
+    }
+    // What is written shows in the controls and the log, as after the
+    // buttons' own writes.
+    ApplyObserver show;
+    show.parametersWritten = [this](const ProfileParameters& parameters) {
+        SelectIndex(*m_baud, 0);
+        SelectIndex(*m_workMode, parameters.workMode);
+        SelectIndex(*m_longPress, parameters.LongPressIndex());
+        m_debounce->setText(QString::number(parameters.debounceMs));
+    };
+    show.keyWritten = [this](const KeyWrite& key) {
+        AddLogLine(QString::fromStdString(KeyLogLine(key.keyNumber, key.description)));
+    };
+    const ApplyOutcome outcome = ApplyProfile(m_services.link, *checked.plan, reporter,
+                                              RecordingObserver(ModuleId(), reporter, show));
+    if (outcome.Succeeded()) {
+        reporter.ShowMessage("方案写入完成");
+    } else if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
+        reporter.ShowMessage(DescribeStop(outcome));
+    }
+}
+
+void ConfigToolDlg::SaveProfile(const std::filesystem::path& file) {
+    Reporter& reporter = m_services.reporter;
+    const std::optional<std::string> id = ModuleId();
+    if (!id) {
+        reporter.ShowMessage(kModuleOfflineText);
+        return;
+    }
+    std::string error;
+    const std::optional<std::string> text = ExportProfileText(*id, error);
+    if (!text || !SaveProfileText(file, *text, error)) {
+        reporter.ShowMessage(error);
+        return;
+    }
+    reporter.ShowMessage("方案保存完成");
 }
 
 void ConfigToolDlg::OnAbout() {
