@@ -48,38 +48,10 @@ OpenLink Open(CliContext& context) {
     return open;
 }
 
-/// One byte in hex: one or two hex digits, optionally after 0x.
-bool ParseHexByte(std::string text, std::uint8_t& value) {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.erase(0, 2);
-    }
-    if (text.empty() || text.size() > 2) {
-        return false;
-    }
-    unsigned result = 0;
-    for (const char c : text) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        } else {
-            return false;
-        }
-        result = result * 16 + digit;
-    }
-    value = static_cast<std::uint8_t>(result);
-    return true;
-}
-
 CLI::Validator HexByte() {
     return CLI::Validator(
         [](std::string& text) {
-            std::uint8_t ignored = 0;
-            return ParseHexByte(text, ignored) ? std::string()
-                                               : "not a hex byte (00 to FF): " + text;
+            return ParseHexByte(text) ? std::string() : "not a hex byte (00 to FF): " + text;
         },
         "HEX", "HexByte");
 }
@@ -253,8 +225,9 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                 "gamepad),");
         }
         CodeBytes code{};
-        ParseHexByte(key->code.at(0), code[0]);
-        ParseHexByte(key->code.at(1), code[1]);
+        // Both texts passed the HexByte check.
+        code[0] = ParseHexByte(key->code.at(0)).value_or(0);
+        code[1] = ParseHexByte(key->code.at(1)).value_or(0);
         context.exitCode =
             WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(*key->type), code,
                            FormatCodeBytes(code));

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "config/ToolConfig.h"
+#include "core/TextNumber.h"
 #include "device/ModuleLink.h"
 #include "profile/ProfileYaml.h"
 
@@ -330,7 +331,7 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
             CodeBytes bytes{};
             for (std::size_t i = 0; good && i < 2; ++i) {
                 const std::optional<std::uint8_t> byte =
-                    value[i].IsScalar() ? ReadHexByte(value[i].Scalar()) : std::nullopt;
+                    value[i].IsScalar() ? ParseHexByte(value[i].Scalar()) : std::nullopt;
                 good = byte.has_value();
                 bytes[i] = byte.value_or(0);
                 if (!good) {
@@ -424,31 +425,6 @@ std::optional<bool> ReadBool(const YAML::Node& node) {
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<std::uint8_t> ReadHexByte(const std::string& text) {
-    std::string_view digits = text;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        digits.remove_prefix(2);
-    }
-    if (digits.empty() || digits.size() > 2) {
-        return std::nullopt;
-    }
-    unsigned value = 0;
-    for (const char c : digits) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        } else {
-            return std::nullopt;
-        }
-        value = value * 16 + digit;
-    }
-    return static_cast<std::uint8_t>(value);
 }
 
 std::optional<ReadAction> ReadActionMapping(const YAML::Node& node, const YAML::Mark& where,

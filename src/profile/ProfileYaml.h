@@ -56,9 +56,6 @@ std::optional<int> ReadInteger(const YAML::Node& node);
 /// true/false (and the other forms yaml-cpp accepts: yes/no, on/off).
 std::optional<bool> ReadBool(const YAML::Node& node);
 
-/// A byte in hex: one or two hex digits, optionally after 0x.
-std::optional<std::uint8_t> ReadHexByte(const std::string& text);
-
 /// The parameters mapping: work-mode, long-press-repeat, debounce, all of
 /// them, each in its range. `extraKeys` names further fields the caller reads
 /// itself (they are not reported as unknown).
