@@ -11,6 +11,30 @@
         <source>鼠标</source>
         <translation>Mouse</translation>
     </message>
+    <message>
+        <source>载入方案(&amp;L)...</source>
+        <translation>&amp;Load profile...</translation>
+    </message>
+    <message>
+        <source>保存方案(&amp;S)...</source>
+        <translation>&amp;Save profile...</translation>
+    </message>
+    <message>
+        <source>载入方案</source>
+        <translation>Load profile</translation>
+    </message>
+    <message>
+        <source>方案 (*.yaml *.yml);;所有文件 (*)</source>
+        <translation>Profiles (*.yaml *.yml);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存方案</source>
+        <translation>Save profile</translation>
+    </message>
+    <message>
+        <source>方案 (*.yaml *.yml)</source>
+        <translation>Profiles (*.yaml *.yml)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog100</name>
@@ -475,6 +499,14 @@
     <message>
         <source>设置失败!!</source>
         <translation>Writing the key failed!</translation>
+    </message>
+    <message>
+        <source>方案写入完成</source>
+        <translation>The profile has been written.</translation>
+    </message>
+    <message>
+        <source>方案保存完成</source>
+        <translation>The profile has been saved.</translation>
     </message>
 </context>
 <context>

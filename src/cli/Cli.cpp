@@ -11,6 +11,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->type_name("FILE");
     app.add_option("--config", context.configFile, "Use this configuration file")
         ->type_name("FILE");
+    AddVirtualModuleOptions(app, context);
 
     AddDeviceCommands(app, context);
     AddEncodeCommands(app, context);

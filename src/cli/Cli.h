@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -34,6 +35,10 @@ struct CliContext {
     StreamReporter reporter;
     std::string simulateFile;  ///< --simulate FILE: the virtual module's memory image
     std::string configFile;    ///< --config FILE
+    /// --simulate-interfaces LIST and --simulate-fault SPEC: how the virtual
+    /// module presents itself (see VirtualModuleOptions.cpp).
+    std::string simulateInterfaces;
+    std::vector<std::string> simulateFaults;
     int exitCode = kExitOk;
 };
 
@@ -47,6 +52,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context);
 void AddEncodeCommands(CLI::App& app, CliContext& context);
 void AddConfigCommands(CLI::App& app, CliContext& context);
 void AddProfileCommands(CLI::App& app, CliContext& context);
+void AddVirtualModuleOptions(CLI::App& app, CliContext& context);
 
 /// Runs the tool with the given arguments (argv[0] is the program name).
 /// Returns the exit status.

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "cli/ActionOptionsCli.h"
+#include "cli/DeviceAccess.h"
+#include "cli/ProfileCommands.h"
+#include "cli/VirtualModuleOptions.h"
 #include "core/TextNumber.h"
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
@@ -38,44 +41,17 @@ OpenLink Open(CliContext& context) {
     if (!open.link->OpenModule()) {
         if (!open.link->LastOpenError().empty()) {
             context.reporter.ShowMessage(open.link->LastOpenError());
+            AdviseOnOpenFailure(context, *open.port, open.link->LastOpenError());
         }
         open.link.reset();
     }
     return open;
 }
 
-/// One byte in hex: one or two hex digits, optionally after 0x.
-bool ParseHexByte(std::string text, std::uint8_t& value) {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.erase(0, 2);
-    }
-    if (text.empty() || text.size() > 2) {
-        return false;
-    }
-    unsigned result = 0;
-    for (const char c : text) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        } else {
-            return false;
-        }
-        result = result * 16 + digit;
-    }
-    value = static_cast<std::uint8_t>(result);
-    return true;
-}
-
 CLI::Validator HexByte() {
     return CLI::Validator(
         [](std::string& text) {
-            std::uint8_t ignored = 0;
-            return ParseHexByte(text, ignored) ? std::string()
-                                               : "not a hex byte (00 to FF): " + text;
+            return ParseHexByte(text) ? std::string() : "not a hex byte (00 to FF): " + text;
         },
         "HEX", "HexByte");
 }
@@ -128,6 +104,8 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
         context.reporter.ShowMessage(kParametersFailedText);
         return kExitFailed;
     }
+    NoteParametersWritten(context, *open.port,
+                          {options.baud, options.workMode, options.longPress, debounceMs});
     context.reporter.ShowMessage(kParametersDoneText);
     return kExitOk;
 }
@@ -138,6 +116,7 @@ int FactoryReset(CliContext& context) {
         return kExitFailed;
     }
     const ModuleLink::FactoryResetResult result = open.link->FactoryReset();
+    NoteFactoryReset(context, *open.port, result.first > 0, result.second > 0);
     if (result.first < 1 || result.second < 1) {
         context.reporter.ShowMessage(kFactoryResetFailedText);
         return kExitFailed;
@@ -179,7 +158,7 @@ std::string FormatCodeBytes(CodeBytes code) {
 }
 
 int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
-                   const std::string& description) {
+                   const std::string& description, const std::optional<ActionOptions>& options) {
     OpenLink open = Open(context);
     if (!open.link) {
         return kExitFailed;
@@ -188,6 +167,7 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
         context.reporter.ShowMessage(kKeyWriteFailedText);
         return kExitFailed;
     }
+    NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options);
     context.out << "KEY-" << keyNumber << " = " << description << '\n';
     return kExitOk;
 }
@@ -236,7 +216,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                 return;
             }
             context.exitCode = WriteKeyAction(context, key->keyNumber, action.type, action.code,
-                                              action.result.description);
+                                              action.result.description, key->action);
             return;
         }
         if (!key->type) {
@@ -245,8 +225,9 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                 "gamepad),");
         }
         CodeBytes code{};
-        ParseHexByte(key->code.at(0), code[0]);
-        ParseHexByte(key->code.at(1), code[1]);
+        // Both texts passed the HexByte check.
+        code[0] = ParseHexByte(key->code.at(0)).value_or(0);
+        code[1] = ParseHexByte(key->code.at(1)).value_or(0);
         context.exitCode =
             WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(*key->type), code,
                            FormatCodeBytes(code));
@@ -283,7 +264,11 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
 
 std::unique_ptr<HidPort> MakePort(CliContext& context) {
     if (!context.simulateFile.empty()) {
-        return VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+        auto module = VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+        if (module) {
+            ConfigureVirtualModule(*module, context);
+        }
+        return module;
     }
     return MakeHidapiPort();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/Cli.h"
 #include "editors/Action.h"
+#include "editors/ActionOptions.h"
 
 namespace vantrel::cli {
 
@@ -11,8 +13,11 @@ namespace vantrel::cli {
 /// 1) and prints "KEY-N = description" on success. Failures are shown through
 /// the context's reporter, followed by "设置失败!!" when the write itself
 /// failed. Returns the exit status.
+/// `options` is the action's vocabulary form when it was given in it; the
+/// record of written actions keeps it.
 int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
-                   const std::string& description);
+                   const std::string& description,
+                   const std::optional<ActionOptions>& options = std::nullopt);
 
 /// "XX YY": the code bytes as upper-case hex.
 std::string FormatCodeBytes(CodeBytes code);

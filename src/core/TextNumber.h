@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vantrel {
@@ -11,6 +12,10 @@ namespace vantrel {
 /// first other character. No digits give 0. A number beyond the range of a
 /// signed 32-bit integer saturates at its limit.
 std::int32_t ParseLeadingInteger(std::string_view text);
+
+/// One byte written in hex: one or two hex digits, optionally after "0x" or
+/// "0X". Nothing for any other text.
+std::optional<std::uint8_t> ParseHexByte(std::string_view text);
 
 /// True for the six white-space bytes of the C locale.
 constexpr bool IsCWhiteSpace(char c) {

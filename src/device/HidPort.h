@@ -16,6 +16,7 @@ struct HidDeviceInfo {
     int interfaceNumber = -1;  ///< -1 when the platform reports none
     std::uint16_t usagePage = 0;
     std::uint16_t usage = 0;
+    std::string serialNumber;  ///< UTF-8; empty when the device reports none
 };
 
 /// An open HID interface. Closing happens when the object is destroyed.

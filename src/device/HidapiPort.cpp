@@ -94,6 +94,7 @@ std::vector<HidDeviceInfo> HidapiPort::Enumerate(std::uint16_t vendorId, std::ui
         entry.interfaceNumber = info->interface_number;
         entry.usagePage = info->usage_page;
         entry.usage = info->usage;
+        entry.serialNumber = WideToUtf8(info->serial_number);
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -18,6 +18,7 @@
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
+#include "profile/ModuleRecords.h"
 #include "ui/ConfigToolDlg.h"
 #include "ui/MessageBoxReporter.h"
 #include "ui/QtOwnership.h"
@@ -157,6 +158,17 @@ int ConfigToolApp::InitInstance(ModulePath& modulePath, IniFile& iniFile) {
     } else {
         port = MakeHidapiPort();
     }
+    // The writes to the module are recorded under its id: the image of the
+    // virtual module, else what the enumeration tells.
+    std::function<std::optional<std::string>()> moduleId = [&port] {
+        return ModuleIdForPort(*port);
+    };
+    if (!options.simulateFile.isEmpty()) {
+        moduleId = [id = ModuleIdForImage(std::filesystem::path(
+                        options.simulateFile.toStdU16String()))]() -> std::optional<std::string> {
+            return id;
+        };
+    }
     ModuleLink link(*port, reporter);
     ToolConfig config;
     std::optional<std::filesystem::path> configOption;
@@ -164,7 +176,7 @@ int ConfigToolApp::InitInstance(ModulePath& modulePath, IniFile& iniFile) {
         configOption = std::filesystem::path(options.configFile.toStdU16String());
     }
     ConfigToolDlg dialog(ConfigToolDlgServices{link, reporter, iniFile, config, configOption,
-                                               DefaultConfigLocations(modulePath)});
+                                               DefaultConfigLocations(modulePath), moduleId});
     reporter.SetOwner(&dialog);
     InstallStartupHooks(dialog);
 

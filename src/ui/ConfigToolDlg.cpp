@@ -3,8 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 #include "editors/GamePadSettingDig.h"
 #include "editors/KeyboardSettingDlg.h"
 #include "editors/MouseSettingDlg.h"
+#include "profile/ModuleRecords.h"
+#include "profile/ProfileApply.h"
 #include "strings/StringTable.h"
 #include "ui/AboutDlg.h"
 #include "ui/QtOwnership.h"
@@ -41,6 +45,8 @@ constexpr const char* kFactoryResetFailedText = QT_TRANSLATE_NOOP("Messages", "�
 constexpr const char* kFactoryResetDoneText = QT_TRANSLATE_NOOP("Messages", "恢复出厂设置完成");
 constexpr const char* kNoKeySlotText = QT_TRANSLATE_NOOP("Messages", "请先选择按键");
 constexpr const char* kKeyWriteFailedText = QT_TRANSLATE_NOOP("Messages", "设置失败!!");
+constexpr const char* kProfileWrittenText = QT_TRANSLATE_NOOP("Messages", "方案写入完成");
+constexpr const char* kProfileSavedText = QT_TRANSLATE_NOOP("Messages", "方案保存完成");
 
 constexpr QRgb kContactColour = qRgb(0, 69, 214);
 constexpr QRgb kNoteColour = qRgb(255, 0, 0);
@@ -127,12 +133,13 @@ void ConfigToolDlg::InitDialog() {
 
     BuildControls();
     AddAboutItem(*this, LoadResourceText(kIdsAboutBox), [this]() { OnAbout(); });
+    AddProfileItems();
     setWindowIcon(m_icon);
     m_logCount = 0;
     LoadToolConfig();
 
-    // The context is spelt out: lupdate does not always see which namespace
-    // a class is in.
+    // The dialog's own texts are translated in the context "ConfigToolDlg",
+    // spelt out: lupdate does not always see which namespace a class is in.
     m_tab->AddPage(KeyboardSettingDlg::Class(),
                    QCoreApplication::translate("ConfigToolDlg", "键盘"), kKeyboardPageTemplate, 0);
     m_tab->AddPage(MouseSettingDlg::Class(), QCoreApplication::translate("ConfigToolDlg", "鼠标"),
@@ -279,6 +286,12 @@ void ConfigToolDlg::OnWriteParameters() {
     if (result <= 0) {
         m_services.reporter.ShowMessage(kParametersFailedText);
     } else {
+        if (const std::optional<std::string> id = ModuleId()) {
+            RecordParameterWrite(*id,
+                                 {m_baud->currentIndex(), m_workMode->currentIndex(),
+                                  m_longPress->currentIndex(), debounce},
+                                 m_services.reporter);
+        }
         m_services.reporter.ShowMessage(kParametersDoneText);
     }
 }
@@ -291,6 +304,9 @@ void ConfigToolDlg::OnFactoryReset() {
         SelectIndex(*m_triggerLevel, 0);
         SelectIndex(*m_longPress, 1);
         m_debounce->setText(QStringLiteral("40"));
+    }
+    if (const std::optional<std::string> id = ModuleId()) {
+        RecordFactoryReset(*id, result.first > 0, result.second > 0, m_services.reporter);
     }
     if (result.second <= 0) {
         m_services.reporter.ShowMessage(kFactoryResetFailedText);
@@ -346,6 +362,10 @@ void ConfigToolDlg::OnWriteKey() {
     AddLogLine(QStringLiteral("KEY-%1 = %2")
                    .arg(slot + 1)
                    .arg(QString::fromStdString(action.description)));
+    if (const std::optional<std::string> id = ModuleId()) {
+        RecordKeyWrite(*id, slot, actionType, code, action.description, std::nullopt,
+                       m_services.reporter);
+    }
 }
 
 void ConfigToolDlg::OnClearLog() {
@@ -370,6 +390,92 @@ void ConfigToolDlg::ClearLog() {
     for (int row = count - 1; row >= 0; --row) {
         std::unique_ptr<QListWidgetItem> line(m_log->takeItem(row));
     }
+}
+
+std::optional<std::string> ConfigToolDlg::ModuleId() const {
+    return m_services.moduleId ? m_services.moduleId() : std::nullopt;
+}
+
+void ConfigToolDlg::AddProfileItems() {
+    auto* load =
+        MakeChild<QAction>(this, QCoreApplication::translate("ConfigToolDlg", "载入方案(&L)..."));
+    connect(load, &QAction::triggered, this, &ConfigToolDlg::OnLoadProfile);
+    auto* save =
+        MakeChild<QAction>(this, QCoreApplication::translate("ConfigToolDlg", "保存方案(&S)..."));
+    connect(save, &QAction::triggered, this, &ConfigToolDlg::OnSaveProfile);
+    addAction(load);
+    addAction(save);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ConfigToolDlg::OnLoadProfile() {
+    const QString file = QFileDialog::getOpenFileName(
+        this, QCoreApplication::translate("ConfigToolDlg", "载入方案"), QString(),
+        QCoreApplication::translate("ConfigToolDlg", "方案 (*.yaml *.yml);;所有文件 (*)"));
+    if (!file.isEmpty()) {
+        LoadProfile(std::filesystem::path(file.toStdU16String()));
+    }
+}
+
+void ConfigToolDlg::OnSaveProfile() {
+    const QString file = QFileDialog::getSaveFileName(
+        this, QCoreApplication::translate("ConfigToolDlg", "保存方案"), QString(),
+        QCoreApplication::translate("ConfigToolDlg", "方案 (*.yaml *.yml)"));
+    if (!file.isEmpty()) {
+        SaveProfile(std::filesystem::path(file.toStdU16String()));
+    }
+}
+
+void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
+    Reporter& reporter = m_services.reporter;
+    if (!m_services.link.IsOpen()) {
+        reporter.ShowMessage(kModuleOfflineText);
+        return;
+    }
+    const CheckedProfileFile checked = CheckProfileFile(file, m_services.config.KeyNum);
+    if (!checked.plan) {
+        std::string text;
+        for (const std::string& problem : checked.problems) {
+            text += problem + "\n";
+        }
+        reporter.ShowMessage(text + "Nothing was written.");
+        return;
+    }
+    // What is written shows in the controls and the log, as after the
+    // buttons' own writes.
+    ApplyObserver show;
+    show.parametersWritten = [this](const ProfileParameters& parameters) {
+        SelectIndex(*m_baud, 0);
+        SelectIndex(*m_workMode, parameters.workMode);
+        SelectIndex(*m_longPress, parameters.LongPressIndex());
+        m_debounce->setText(QString::number(parameters.debounceMs));
+    };
+    show.keyWritten = [this](const KeyWrite& key) {
+        AddLogLine(QString::fromStdString(KeyLogLine(key.keyNumber, key.description)));
+    };
+    const ApplyOutcome outcome = ApplyProfile(m_services.link, *checked.plan, reporter,
+                                              RecordingObserver(ModuleId(), reporter, show));
+    if (outcome.Succeeded()) {
+        reporter.ShowMessage(kProfileWrittenText);
+    } else if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
+        reporter.ShowMessage(DescribeStop(outcome));
+    }
+}
+
+void ConfigToolDlg::SaveProfile(const std::filesystem::path& file) {
+    Reporter& reporter = m_services.reporter;
+    const std::optional<std::string> id = ModuleId();
+    if (!id) {
+        reporter.ShowMessage(kModuleOfflineText);
+        return;
+    }
+    std::string error;
+    const std::optional<std::string> text = ExportProfileText(*id, error);
+    if (!text || !SaveProfileText(file, *text, error)) {
+        reporter.ShowMessage(error);
+        return;
+    }
+    reporter.ShowMessage(kProfileSavedText);
 }
 
 void ConfigToolDlg::OnAbout() {

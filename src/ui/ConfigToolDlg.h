@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,10 @@ struct ConfigToolDlgServices {
     std::optional<std::filesystem::path> configOption;
     /// Where the configuration file is looked for otherwise.
     ConfigLocations configLocations;
+    /// The id under which the writes to the module are recorded
+    /// (profile/ModuleRecords.h); nothing is recorded when it is empty or
+    /// gives no id.
+    std::function<std::optional<std::string>()> moduleId{};
 };
 
 /// The tool's main window: parameter controls, module and key selectors,
@@ -79,6 +84,16 @@ public:
     void OnClearLog();
     /// Opens the About box modally.
     void OnAbout();
+    /// Context menu: asks for a profile file, then LoadProfile / SaveProfile.
+    void OnLoadProfile();
+    void OnSaveProfile();
+
+    /// Checks the profile as `vantrel-cli apply` does and, when it is sound,
+    /// writes it to the open module; each key written is logged. Every fault
+    /// and outcome goes to the reporter.
+    void LoadProfile(const std::filesystem::path& file);
+    /// Writes a profile of what the tool has written to the module.
+    void SaveProfile(const std::filesystem::path& file);
 
     /// Inserts a line at position m_logCount of the log (not sorted in).
     void AddLogLine(const QString& text);
@@ -106,6 +121,8 @@ private:
     void ApplyToolConfig();
     void UpdateLabels();
     void SetWriteButtonsEnabled(bool enabled);
+    void AddProfileItems();
+    std::optional<std::string> ModuleId() const;
 
     ConfigToolDlgServices m_services;
     bool m_initialised = false;

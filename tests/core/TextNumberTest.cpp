@@ -32,3 +32,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(HexByteTest, TakesOneOrTwoHexDigitsWithOptionalPrefix) {
+    EXPECT_EQ(ParseHexByte("3A"), std::optional<std::uint8_t>(0x3A));
+    EXPECT_EQ(ParseHexByte("3a"), std::optional<std::uint8_t>(0x3A));
+    EXPECT_EQ(ParseHexByte("0x3A"), std::optional<std::uint8_t>(0x3A));
+    EXPECT_EQ(ParseHexByte("F"), std::optional<std::uint8_t>(0x0F));
+    EXPECT_EQ(ParseHexByte("00"), std::optional<std::uint8_t>(0x00));
+    for (const char* bad : {"", "0x", "100", "0x100", "G1", "-1", " 1", "1 "}) {
+        EXPECT_FALSE(ParseHexByte(bad).has_value()) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace vantrel

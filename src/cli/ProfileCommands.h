@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/Cli.h"
+#include "device/HidPort.h"
+#include "editors/ActionOptions.h"
+#include "profile/ModuleRecords.h"
+
+namespace vantrel::cli {
+
+/// The id under which the module behind `port` is recorded: the image of
+/// --simulate, else what the enumeration tells (ModuleIdForPort).
+std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& port);
+
+// Updates of the record of written actions, made by the device commands
+// after a write succeeded (see profile/ModuleRecords.h).
+void NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,
+                    CodeBytes code, const std::string& description,
+                    const std::optional<ActionOptions>& options);
+void NoteParametersWritten(CliContext& context, HidPort& port,
+                           const RecordedParameters& parameters);
+void NoteFactoryReset(CliContext& context, HidPort& port, bool parametersWritten, bool keysWritten);
+
+}  // namespace vantrel::cli

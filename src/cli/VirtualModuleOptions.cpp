@@ -1,0 +1,120 @@
+// --simulate-interfaces and --simulate-fault: the virtual module behind
+// --simulate can present any set of HID interfaces and fail at chosen points,
+// so that the tool's answers to a misbehaving device can be tried without one.
+
+#include "cli/VirtualModuleOptions.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace vantrel::cli {
+
+namespace {
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// "none" (no interface at all) or interface numbers separated by commas.
+std::optional<std::vector<int>> ParseInterfaces(std::string_view text) {
+    std::vector<int> numbers;
+    if (text == "none") {
+        return numbers;
+    }
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::optional<int> number = ParseInt(text.substr(0, comma));
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers.push_back(*number);
+        if (comma == std::string_view::npos) {
+            return numbers;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+/// Applies one fault to `faults`; false when the text names none.
+bool ApplyFault(std::string_view spec, VirtualModule::Faults& faults) {
+    if (spec == "init") {
+        faults.initFails = true;
+        return true;
+    }
+    if (spec == "open") {
+        faults.openFails = true;
+        return true;
+    }
+    if (spec == "read-timeout") {
+        faults.readTimesOut = true;
+        return true;
+    }
+    const std::size_t colon = spec.find(':');
+    if (colon == std::string_view::npos) {
+        return false;
+    }
+    const std::optional<int> count = ParseInt(spec.substr(colon + 1));
+    if (!count || *count < 1) {
+        return false;
+    }
+    const std::string_view what = spec.substr(0, colon);
+    if (what == "command-write") {
+        faults.commandWriteFailsAt = *count;
+    } else if (what == "data-write") {
+        faults.dataWriteFailsAt = *count;
+    } else if (what == "read") {
+        faults.readFailsAt = *count;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AddVirtualModuleOptions(CLI::App& app, CliContext& context) {
+    const std::string group = "Virtual module (with --simulate)";
+    app.add_option("--simulate-interfaces", context.simulateInterfaces,
+                   "The HID interface numbers the virtual module offers, in enumeration order, "
+                   "separated by commas (-1: none reported), or \"none\"; default 1,2")
+        ->type_name("LIST")
+        ->group(group)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseInterfaces(text) ? std::string()
+                                             : "not a list of interface numbers: " + text;
+            },
+            "LIST", "InterfaceList"));
+    app.add_option("--simulate-fault", context.simulateFaults,
+                   "Make the virtual module fail: init, open, read-timeout, or the N-th "
+                   "command-write:N, data-write:N, read:N (may be repeated)")
+        ->type_name("SPEC")
+        ->group(group)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                VirtualModule::Faults ignored;
+                return ApplyFault(text, ignored) ? std::string() : "unknown fault: " + text;
+            },
+            "SPEC", "FaultSpec"));
+}
+
+void ConfigureVirtualModule(VirtualModule& module, const CliContext& context) {
+    if (!context.simulateInterfaces.empty()) {
+        if (const auto numbers = ParseInterfaces(context.simulateInterfaces)) {
+            module.SetInterfaces(*numbers);
+        }
+    }
+    VirtualModule::Faults faults;
+    for (const std::string& spec : context.simulateFaults) {
+        ApplyFault(spec, faults);
+    }
+    module.SetFaults(faults);
+}
+
+}  // namespace vantrel::cli

@@ -1,0 +1,137 @@
+#pragma once
+
+// The record of what this tool has written to each module. The module cannot
+// be read back, so the tool remembers, per module, the last action written to
+// each key slot and the last parameters, and turns that into a profile on
+// request (export). The record changes only after a write succeeded.
+//
+// Modules are told apart by an id the tool can find again on the next run:
+//   "image:<absolute path>"   the virtual module of --simulate, by its image;
+//   "usb-serial:<serial>"     a module that reports a USB serial number;
+//   "hid-path:<path>"         otherwise the platform's path of the interface
+//                             the tool opens (on Linux /dev/hidrawN, which can
+//                             change when devices are plugged in another order).
+//
+// The record is one YAML file, modules.yaml, in the user's data directory.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Reporter.h"
+#include "device/HidPort.h"
+#include "editors/Action.h"
+#include "editors/ActionOptions.h"
+#include "profile/Profile.h"
+#include "profile/ProfileApply.h"
+
+namespace vantrel {
+
+/// The user's data directory of the tool: %APPDATA%\Vantrel on Windows;
+/// elsewhere $XDG_DATA_HOME/vantrel when that is an absolute path, else
+/// ~/.local/share/vantrel. Empty when the environment names no home.
+std::filesystem::path UserDataDir();
+
+/// The record file: UserDataDir()/modules.yaml (empty without a data dir).
+std::filesystem::path ModuleRecordFile();
+
+/// The id of the virtual module kept in `imageFile`.
+std::string ModuleIdForImage(const std::filesystem::path& imageFile);
+
+/// The id of the module among `entries` (an enumeration of its vendor and
+/// product): its serial number when it reports one, else the path of the
+/// entry the module is opened on first (interface 2, else 1). Nothing when
+/// no entry has interface 2 or 1.
+std::optional<std::string> ModuleIdForEntries(const std::vector<HidDeviceInfo>& entries);
+
+/// ModuleIdForEntries over what `port` enumerates for the module now.
+std::optional<std::string> ModuleIdForPort(HidPort& port);
+
+/// The last action written to one key slot.
+struct RecordedKey {
+    RawAction raw;                         ///< the record's type and code bytes
+    std::string description;               ///< as the write logged it
+    std::optional<ActionOptions> options;  ///< the vocabulary form, when known
+};
+
+/// The last parameters written.
+struct RecordedParameters {
+    int baudIndex = 0;
+    int workModeIndex = 2;
+    int longPressIndex = 1;
+    int debounceMs = 40;
+};
+
+/// What the tool wrote to one module.
+struct ModuleRecord {
+    std::optional<RecordedParameters> parameters;
+    std::map<int, RecordedKey> keys;  ///< by 0-based slot
+};
+
+/// The record file: read it, change it, write it back whole.
+class ModuleRecordStore {
+public:
+    explicit ModuleRecordStore(std::filesystem::path file) : m_file(std::move(file)) {}
+
+    const std::filesystem::path& File() const { return m_file; }
+
+    /// Reads the file. A missing file is an empty record. False, with the
+    /// reason in `error`, when the file cannot be read or is damaged; the
+    /// store is then empty and should not be saved over the file.
+    bool Load(std::string& error);
+
+    /// Writes the whole record (through a temporary file that replaces the old
+    /// one only when complete). False with the reason in `error`.
+    bool Save(std::string& error) const;
+
+    const ModuleRecord* Find(const std::string& moduleId) const;
+    ModuleRecord& Get(const std::string& moduleId) { return m_modules[moduleId]; }
+    std::vector<std::string> ModuleIds() const;
+
+private:
+    std::filesystem::path m_file;
+    std::map<std::string, ModuleRecord> m_modules;
+};
+
+// Updates of the record file after a successful write. Each one reads the
+// file, changes the module's entry and writes the file back; when that is not
+// possible the operator is told through `reporter`, and the write itself
+// stays a success. The GUI calls them after its own writes.
+
+/// After a successful key write of the 0-based `slot`: `type` and `code` as
+/// written, the description as logged, and the vocabulary form when the
+/// action was given in it.
+void RecordKeyWrite(const std::string& moduleId, int slot, ActionType type, CodeBytes code,
+                    const std::string& description, const std::optional<ActionOptions>& options,
+                    Reporter& reporter);
+
+/// After a successful parameter write, with the indexes and the debounce
+/// time as written.
+void RecordParameterWrite(const std::string& moduleId, const RecordedParameters& parameters,
+                          Reporter& reporter);
+
+/// After a factory reset: the factory parameters when the first transfer
+/// succeeded; the default key table (slots 0-29) when the second succeeded.
+/// When the second failed, slots 0-29 may or may not hold the defaults: their
+/// entries are dropped, so that an export does not claim either.
+void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
+                        Reporter& reporter);
+
+/// An observer that records each write of a profile for `moduleId` as it
+/// succeeds (nothing when there is no id), then tells `next`.
+ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Reporter& reporter,
+                                ApplyObserver next = {});
+
+/// The profile of what is recorded for `moduleId` (RecordToProfile). Nothing,
+/// with the reason in `error`, when the record cannot be read or holds
+/// nothing for that module (the reason then names the recorded modules).
+std::optional<std::string> ExportProfileText(const std::string& moduleId, std::string& error);
+
+/// The record of one module as a profile (the text export writes). Key
+/// actions in the vocabulary where it is known, else raw; each with its
+/// description as a comment.
+std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& record);
+
+}  // namespace vantrel

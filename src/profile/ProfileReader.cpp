@@ -1,0 +1,717 @@
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "config/ToolConfig.h"
+#include "core/TextNumber.h"
+#include "device/ModuleLink.h"
+#include "profile/ProfileYaml.h"
+
+namespace vantrel {
+
+namespace profile_yaml {
+
+namespace {
+
+enum class FieldKind { Flag, Text, Number };
+
+struct FieldSpec {
+    std::string_view name;
+    FieldKind kind;
+};
+
+constexpr FieldSpec kKeyboardFields[] = {
+    {"ctrl", FieldKind::Flag},  {"alt", FieldKind::Flag},  {"shift", FieldKind::Flag},
+    {"win", FieldKind::Flag},   {"key", FieldKind::Text},  {"fn", FieldKind::Number},
+    {"media", FieldKind::Text}, {"char", FieldKind::Text}, {"hid", FieldKind::Text},
+};
+constexpr FieldSpec kMouseFields[] = {
+    {"left", FieldKind::Flag},  {"middle", FieldKind::Flag}, {"right", FieldKind::Flag},
+    {"move", FieldKind::Text},  {"pixels", FieldKind::Text}, {"wheel", FieldKind::Text},
+    {"ticks", FieldKind::Text},
+};
+constexpr FieldSpec kGamepadFields[] = {
+    {"button", FieldKind::Number},
+};
+
+constexpr std::string_view kActionKinds = "keyboard, mouse, gamepad, raw";
+
+/// One field of an action kind as the file gives it.
+struct FieldValue {
+    YAML::Mark mark;  ///< of the value
+    bool flag = false;
+    std::string text;
+    int number = 0;
+};
+using Fields = std::map<std::string, FieldValue, std::less<>>;
+
+template <std::size_t N>
+const FieldSpec* FindField(const FieldSpec (&specs)[N], std::string_view name) {
+    for (const FieldSpec& spec : specs) {
+        if (spec.name == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+template <std::size_t N>
+std::string FieldNames(const FieldSpec (&specs)[N]) {
+    std::string names;
+    for (const FieldSpec& spec : specs) {
+        if (!names.empty()) {
+            names += ", ";
+        }
+        names += spec.name;
+    }
+    return names;
+}
+
+/// The name of a mapping entry, or nothing (reported) when the key is not a
+/// plain text.
+std::optional<std::string> EntryName(const YAML::Node& key, const std::string& context,
+                                     Problems& problems) {
+    if (!key.IsScalar()) {
+        problems.Add(key.Mark(), context + ": expected a field name");
+        return std::nullopt;
+    }
+    return key.Scalar();
+}
+
+/// Reads the fields of one action kind into `fields`; false when any is
+/// faulty (reported; the sound ones are read all the same).
+template <std::size_t N>
+bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::string& context,
+                const FieldSpec (&specs)[N], Fields& fields, Problems& problems) {
+    if (node.IsNull()) {
+        return true;  // "gamepad:" alone: nothing chosen
+    }
+    if (!node.IsMap()) {
+        problems.Add(PlaceOf(node, where),
+                     context + ": expected a mapping of fields (" + FieldNames(specs) + ")");
+        return false;
+    }
+    bool sound = true;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::optional<std::string> name = EntryName(it->first, context, problems);
+        if (!name) {
+            sound = false;
+            continue;
+        }
+        const YAML::Mark keyMark = it->first.Mark();
+        const FieldSpec* spec = FindField(specs, *name);
+        if (spec == nullptr) {
+            problems.Add(keyMark, context + ": unknown field \"" + *name +
+                                      "\" (one of: " + FieldNames(specs) + ")");
+            sound = false;
+            continue;
+        }
+        if (fields.count(*name) != 0) {
+            problems.Add(keyMark, context + ": " + *name + " is given twice");
+            sound = false;
+            continue;
+        }
+        const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
+        FieldValue field;
+        field.mark = PlaceOf(value, keyMark);
+        switch (spec->kind) {
+            case FieldKind::Flag:
+                if (const std::optional<bool> flag = ReadBool(value)) {
+                    field.flag = *flag;
+                } else {
+                    problems.Add(PlaceOf(value, keyMark),
+                                 context + ": " + *name + " takes true or false");
+                    sound = false;
+                    continue;
+                }
+                break;
+            case FieldKind::Text:
+                if (!value.IsScalar()) {
+                    problems.Add(PlaceOf(value, keyMark),
+                                 context + ": " + *name + " takes a text (\"\" for an empty one)");
+                    sound = false;
+                    continue;
+                }
+                field.text = value.Scalar();
+                break;
+            case FieldKind::Number:
+                if (const std::optional<int> number = ReadInteger(value)) {
+                    field.number = *number;
+                } else {
+                    problems.Add(PlaceOf(value, keyMark),
+                                 context + ": " + *name + " takes a whole number");
+                    sound = false;
+                    continue;
+                }
+                break;
+        }
+        fields.emplace(*name, std::move(field));
+    }
+    return sound;
+}
+
+/// The options that `fields` give, taking only the fields `take` accepts.
+ActionOptions BuildOptions(ActionType type, const Fields& fields,
+                           const std::function<bool(std::string_view)>& take) {
+    const auto flag = [&](std::string_view name) {
+        const auto it = fields.find(name);
+        return it != fields.end() && take(name) && it->second.flag;
+    };
+    const auto text = [&](std::string_view name) -> std::optional<std::string> {
+        const auto it = fields.find(name);
+        if (it == fields.end() || !take(name)) {
+            return std::nullopt;
+        }
+        return it->second.text;
+    };
+    const auto number = [&](std::string_view name) -> std::optional<int> {
+        const auto it = fields.find(name);
+        if (it == fields.end() || !take(name)) {
+            return std::nullopt;
+        }
+        return it->second.number;
+    };
+    switch (type) {
+        case ActionType::Keyboard: {
+            KeyboardOptions options;
+            options.ctrl = flag("ctrl");
+            options.alt = flag("alt");
+            options.shift = flag("shift");
+            options.win = flag("win");
+            options.key = text("key");
+            options.function = number("fn");
+            options.media = text("media");
+            options.character = text("char");
+            options.hid = text("hid");
+            return options;
+        }
+        case ActionType::Mouse: {
+            MouseOptions options;
+            options.left = flag("left");
+            options.middle = flag("middle");
+            options.right = flag("right");
+            options.move = text("move");
+            options.pixels = text("pixels");
+            options.wheel = text("wheel");
+            options.ticks = text("ticks");
+            return options;
+        }
+        case ActionType::Gamepad:
+            break;
+    }
+    return GamepadOptions{number("button")};
+}
+
+/// The vocabulary's messages name command-line options ("--fn"); a profile
+/// names the same things as fields ("fn").
+std::string AsFieldWording(const std::string& message) {
+    std::string out;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message.compare(i, 2, "--") == 0 && i + 2 < message.size() && message[i + 2] >= 'a' &&
+            message[i + 2] <= 'z') {
+            ++i;
+            continue;
+        }
+        out += message[i];
+    }
+    return out;
+}
+
+std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node,
+                                         const YAML::Mark& kindMark, const std::string& context,
+                                         Problems& problems) {
+    Fields fields;
+    bool sound = false;
+    switch (type) {
+        case ActionType::Keyboard:
+            sound = ReadFields(node, kindMark, context, kKeyboardFields, fields, problems);
+            break;
+        case ActionType::Mouse:
+            sound = ReadFields(node, kindMark, context, kMouseFields, fields, problems);
+            break;
+        case ActionType::Gamepad:
+            sound = ReadFields(node, kindMark, context, kGamepadFields, fields, problems);
+            break;
+    }
+
+    // A fault of the whole that one field causes on its own is shown at that
+    // field; what only the combination causes, at the action kind.
+    const ActionOptions options = BuildOptions(type, fields, [](std::string_view) { return true; });
+    const std::vector<std::string> faults = ValidateActionOptions(options);
+    std::set<std::string> shown;
+    for (const auto& [name, value] : fields) {
+        const std::string& only = name;
+        const ActionOptions single =
+            BuildOptions(type, fields, [&only](std::string_view field) { return field == only; });
+        for (const std::string& fault : ValidateActionOptions(single)) {
+            if (std::find(faults.begin(), faults.end(), fault) != faults.end() &&
+                shown.insert(fault).second) {
+                problems.Add(value.mark, context + ": " + AsFieldWording(fault));
+            }
+        }
+    }
+    for (const std::string& fault : faults) {
+        if (shown.count(fault) == 0) {
+            problems.Add(kindMark, context + ": " + AsFieldWording(fault));
+        }
+    }
+    if (!sound || !faults.empty()) {
+        return std::nullopt;
+    }
+
+    // The page itself refuses counts it cannot encode; its message is shown
+    // at the count.
+    RecordingReporter pageMessages;
+    const ComposedAction composed = ComposeAction(options, pageMessages);
+    if (composed.result.refused) {
+        YAML::Mark place = kindMark;
+        for (const char* count : {"pixels", "ticks"}) {
+            if (const auto it = fields.find(count); it != fields.end()) {
+                place = it->second.mark;
+            }
+        }
+        for (const std::string& message : pageMessages.Messages()) {
+            problems.Add(place, context + ": " + message);
+        }
+        if (pageMessages.Messages().empty()) {
+            problems.Add(place, context + ": the editor page refuses this action");
+        }
+        return std::nullopt;
+    }
+    ReadAction action;
+    action.action = options;
+    action.type = composed.type;
+    action.code = composed.code;
+    action.description = composed.result.description;
+    return action;
+}
+
+}  // namespace
+
+std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kindMark,
+                                  const std::string& context, Problems& problems) {
+    if (!node.IsMap()) {
+        problems.Add(PlaceOf(node, kindMark),
+                     context +
+                         ": raw takes {type: T, code: [XX, YY]} (T 0 keyboard, 1 mouse, "
+                         "2 gamepad; XX YY the code bytes in hex)");
+        return std::nullopt;
+    }
+    std::optional<int> type;
+    std::optional<CodeBytes> code;
+    bool sound = true;
+    std::set<std::string> seen;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::optional<std::string> name = EntryName(it->first, context, problems);
+        if (!name) {
+            sound = false;
+            continue;
+        }
+        const YAML::Mark keyMark = it->first.Mark();
+        if (!seen.insert(*name).second) {
+            problems.Add(keyMark, context + ": " + *name + " is given twice");
+            sound = false;
+            continue;
+        }
+        const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
+        if (*name == "type") {
+            type = ReadInteger(value);
+            if (!type || *type < 0 || *type > 2) {
+                problems.Add(PlaceOf(value, keyMark),
+                             context + ": type takes 0 (keyboard), 1 (mouse) or 2 (gamepad)");
+                sound = false;
+            }
+        } else if (*name == "code") {
+            bool good = value.IsSequence() && value.size() == 2;
+            YAML::Mark place = PlaceOf(value, keyMark);
+            CodeBytes bytes{};
+            for (std::size_t i = 0; good && i < 2; ++i) {
+                const std::optional<std::uint8_t> byte =
+                    value[i].IsScalar() ? ParseHexByte(value[i].Scalar()) : std::nullopt;
+                good = byte.has_value();
+                bytes[i] = byte.value_or(0);
+                if (!good) {
+                    place = PlaceOf(value[i], place);
+                }
+            }
+            if (good) {
+                code = bytes;
+            } else {
+                problems.Add(place, context + ": code takes two bytes in hex, e.g. [00, 3A]");
+                sound = false;
+            }
+        } else {
+            problems.Add(keyMark,
+                         context + ": unknown field \"" + *name + "\" (one of: type, code)");
+            sound = false;
+        }
+    }
+    if (!seen.count("type")) {
+        problems.Add(kindMark, context + ": raw needs type");
+        sound = false;
+    }
+    if (!seen.count("code")) {
+        problems.Add(kindMark, context + ": raw needs code");
+        sound = false;
+    }
+    if (!sound) {
+        return std::nullopt;
+    }
+    ReadAction action;
+    action.type = static_cast<ActionType>(*type);
+    action.code = *code;
+    action.action = RawAction{action.type, action.code};
+    action.description = CodeBytesText(action.code);
+    return action;
+}
+
+void Problems::Add(const YAML::Mark& mark, std::string message) {
+    ProfileProblem problem;
+    if (!mark.is_null()) {
+        problem.line = mark.line + 1;
+        problem.column = mark.column + 1;
+    }
+    problem.message = std::move(message);
+    m_problems.push_back(std::move(problem));
+}
+
+std::vector<ProfileProblem> Problems::Sorted() const {
+    std::vector<ProfileProblem> sorted = m_problems;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ProfileProblem& a, const ProfileProblem& b) {
+                         return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    return sorted;
+}
+
+YAML::Mark PlaceOf(const YAML::Node& node, const YAML::Mark& fallback) {
+    if (!node.IsDefined() || node.IsNull() || node.Mark().is_null()) {
+        return fallback;
+    }
+    return node.Mark();
+}
+
+std::optional<int> ReadInteger(const YAML::Node& node) {
+    if (!node.IsDefined() || !node.IsScalar()) {
+        return std::nullopt;
+    }
+    const std::string& text = node.Scalar();
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size() || text.size() - i > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::optional<bool> ReadBool(const YAML::Node& node) {
+    bool value = false;
+    if (!node.IsDefined() || !node.IsScalar() || !YAML::convert<bool>::decode(node, value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<ReadAction> ReadActionMapping(const YAML::Node& node, const YAML::Mark& where,
+                                            const std::string& context, Problems& problems) {
+    if (!node.IsMap() || node.size() == 0) {
+        problems.Add(PlaceOf(node, where), context + ": give one action kind (" +
+                                               std::string(kActionKinds) +
+                                               "), e.g. {keyboard: {key: enter}}");
+        return std::nullopt;
+    }
+    std::optional<std::string> kind;
+    YAML::Node kindNode;
+    YAML::Mark kindMark;
+    bool sound = true;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::optional<std::string> name = EntryName(it->first, context, problems);
+        if (!name) {
+            sound = false;
+            continue;
+        }
+        if (*name != "keyboard" && *name != "mouse" && *name != "gamepad" && *name != "raw") {
+            problems.Add(it->first.Mark(), context + ": unknown action kind \"" + *name +
+                                               "\" (one of: " + std::string(kActionKinds) + ")");
+            sound = false;
+            continue;
+        }
+        if (kind) {
+            problems.Add(it->first.Mark(),
+                         context + ": one action kind per key (" + *kind + " is given already)");
+            sound = false;
+            continue;
+        }
+        kind = *name;
+        kindNode = it->second;
+        kindMark = it->first.Mark();
+    }
+    if (!kind) {
+        return std::nullopt;
+    }
+    std::optional<ReadAction> action;
+    if (*kind == "raw") {
+        action = ReadRaw(kindNode, kindMark, context, problems);
+    } else {
+        const ActionType type = *kind == "keyboard" ? ActionType::Keyboard
+                                : *kind == "mouse"  ? ActionType::Mouse
+                                                    : ActionType::Gamepad;
+        action = ReadVocabulary(type, kindNode, kindMark, context, problems);
+    }
+    if (!sound) {
+        return std::nullopt;
+    }
+    return action;
+}
+
+std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YAML::Mark& where,
+                                                Problems& problems,
+                                                const std::vector<std::string>& extraKeys) {
+    const std::string context = "parameters";
+    if (!node.IsMap()) {
+        problems.Add(PlaceOf(node, where),
+                     "parameters: expected work-mode, long-press-repeat and debounce");
+        return std::nullopt;
+    }
+    ProfileParameters parameters;
+    std::set<std::string> seen;
+    bool sound = true;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::optional<std::string> name = EntryName(it->first, context, problems);
+        if (!name) {
+            sound = false;
+            continue;
+        }
+        const YAML::Mark keyMark = it->first.Mark();
+        if (!seen.insert(*name).second) {
+            problems.Add(keyMark, "parameters: " + *name + " is given twice");
+            sound = false;
+            continue;
+        }
+        const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
+        const YAML::Mark place = PlaceOf(value, keyMark);
+        if (*name == "work-mode") {
+            const std::optional<int> mode = ReadInteger(value);
+            if (!mode || *mode < 0 || *mode > 4) {
+                problems.Add(place,
+                             "parameters: work-mode takes 0 (keyboard), 1 (mouse), 2 (keyboard "
+                             "and mouse), 3 (gamepad) or 4 (keyboard, mouse and gamepad)");
+                sound = false;
+            } else {
+                parameters.workMode = *mode;
+            }
+        } else if (*name == "long-press-repeat") {
+            const std::optional<bool> repeat = ReadBool(value);
+            if (!repeat) {
+                problems.Add(place, "parameters: long-press-repeat takes yes or no");
+                sound = false;
+            } else {
+                parameters.longPressRepeat = *repeat;
+            }
+        } else if (*name == "debounce") {
+            const std::optional<int> debounce = ReadInteger(value);
+            if (!debounce) {
+                problems.Add(place, "parameters: debounce takes a whole number of ms (10 to 255)");
+                sound = false;
+            } else if (*debounce < 10) {
+                problems.Add(place, "parameters: " + std::string(kDebounceTooSmallText));
+                sound = false;
+            } else if (*debounce > 255) {
+                problems.Add(place, "parameters: " + std::string(kDebounceTooLargeText));
+                sound = false;
+            } else {
+                parameters.debounceMs = *debounce;
+            }
+        } else if (std::find(extraKeys.begin(), extraKeys.end(), *name) == extraKeys.end()) {
+            problems.Add(keyMark, "parameters: unknown field \"" + *name +
+                                      "\" (one of: work-mode, long-press-repeat, debounce)");
+            sound = false;
+        }
+    }
+    for (const char* required : {"work-mode", "long-press-repeat", "debounce"}) {
+        if (seen.count(required) == 0) {
+            problems.Add(where, "parameters: " + std::string(required) + " is missing");
+            sound = false;
+        }
+    }
+    if (!sound) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+}  // namespace profile_yaml
+
+namespace {
+
+using profile_yaml::PlaceOf;
+using profile_yaml::Problems;
+
+std::string Place(const YAML::Mark& mark) {
+    return "line " + std::to_string(mark.line + 1) + ", column " + std::to_string(mark.column + 1);
+}
+
+void ReadKeys(const YAML::Node& node, const YAML::Mark& where, int keyNum, Problems& problems,
+              std::vector<KeyWrite>& keys) {
+    if (node.IsNull()) {
+        return;
+    }
+    if (!node.IsMap()) {
+        problems.Add(PlaceOf(node, where),
+                     "keys: expected a mapping of key numbers to actions, e.g. "
+                     "1: {keyboard: {key: enter}}");
+        return;
+    }
+    const int lastSlot = std::min(keyNum, kMaxSlots);
+    std::map<int, YAML::Mark> firstSeen;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const YAML::Mark keyMark = it->first.Mark();
+        const std::optional<int> number = profile_yaml::ReadInteger(it->first);
+        if (!number) {
+            problems.Add(keyMark, "keys: expected a key number (N for KEY-N), not \"" +
+                                      (it->first.IsScalar() ? it->first.Scalar() : "") + "\"");
+            continue;
+        }
+        const std::string context = "KEY-" + std::to_string(*number);
+        bool sound = true;
+        if (*number < 1 || *number > lastSlot) {
+            problems.Add(keyMark, lastSlot < 1 ? context +
+                                                     " is not a key slot of this module: the "
+                                                     "configuration offers none (KeyNum " +
+                                                     std::to_string(keyNum) + ")"
+                                               : context +
+                                                     " is not a key slot of this module: the "
+                                                     "configuration offers KEY-1 to KEY-" +
+                                                     std::to_string(lastSlot));
+            sound = false;
+        }
+        if (const auto first = firstSeen.find(*number); first != firstSeen.end()) {
+            problems.Add(keyMark,
+                         context + " is given twice (first at " + Place(first->second) + ")");
+            sound = false;
+        } else {
+            firstSeen.emplace(*number, keyMark);
+        }
+        const std::optional<profile_yaml::ReadAction> action =
+            profile_yaml::ReadActionMapping(it->second, keyMark, context, problems);
+        if (sound && action) {
+            KeyWrite key;
+            key.keyNumber = *number;
+            key.type = action->type;
+            key.code = action->code;
+            key.description = action->description;
+            key.action = action->action;
+            keys.push_back(std::move(key));
+        }
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const KeyWrite& a, const KeyWrite& b) {
+        return a.keyNumber < b.keyNumber;
+    });
+}
+
+}  // namespace
+
+CheckedProfile CheckProfile(std::string_view yamlText, int keyNum) {
+    CheckedProfile checked;
+    Problems problems;
+    std::vector<YAML::Node> documents;
+    try {
+        documents = YAML::LoadAll(std::string(yamlText));
+    } catch (const YAML::Exception& error) {
+        problems.Add(error.mark, "not valid YAML: " + error.msg);
+        checked.problems = problems.Sorted();
+        return checked;
+    }
+
+    const YAML::Mark start;  // line 1, column 1
+    if (documents.empty() || documents[0].IsNull()) {
+        problems.Add(start, "the profile is empty: give parameters, keys or both");
+    } else if (!documents[0].IsMap()) {
+        problems.Add(PlaceOf(documents[0], start),
+                     "a profile is a mapping with parameters and keys");
+    } else {
+        const YAML::Node& root = documents[0];
+        std::set<std::string> seen;
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const YAML::Mark keyMark = it->first.Mark();
+            const std::string name = it->first.IsScalar() ? it->first.Scalar() : std::string();
+            if (name != "parameters" && name != "keys") {
+                problems.Add(keyMark, "unknown field \"" + name + "\" (one of: parameters, keys)");
+                continue;
+            }
+            if (!seen.insert(name).second) {
+                problems.Add(keyMark, name + " is given twice");
+                continue;
+            }
+            if (name == "parameters") {
+                checked.plan.parameters =
+                    profile_yaml::ReadParameters(it->second, keyMark, problems);
+            } else {
+                ReadKeys(it->second, keyMark, keyNum, problems, checked.plan.keys);
+            }
+        }
+        if (seen.empty() && problems.Empty()) {
+            problems.Add(start, "the profile is empty: give parameters, keys or both");
+        }
+    }
+    for (std::size_t i = 1; i < documents.size(); ++i) {
+        problems.Add(PlaceOf(documents[i], start),
+                     "a profile is one YAML document; this is another one");
+    }
+
+    if (!problems.Empty()) {
+        checked.problems = problems.Sorted();
+        checked.plan = ProfilePlan{};
+    }
+    return checked;
+}
+
+std::string FormatProblem(std::string_view file, const ProfileProblem& problem) {
+    return std::string(file) + ":" + std::to_string(problem.line) + ":" +
+           std::to_string(problem.column) + ": " + problem.message;
+}
+
+CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNum) {
+    CheckedProfileFile checked;
+    const std::string name = PathToUtf8(file);
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    if (in) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!in && !in.eof()) {
+        checked.problems.push_back("cannot read " + name);
+        return checked;
+    }
+    CheckedProfile profile = CheckProfile(text, keyNum);
+    for (const ProfileProblem& problem : profile.problems) {
+        checked.problems.push_back(FormatProblem(name, problem));
+    }
+    if (checked.problems.empty()) {
+        checked.plan = std::move(profile.plan);
+    }
+    return checked;
+}
+
+std::string CodeBytesText(CodeBytes code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X %02X", code[0], code[1]);
+    return text;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,178 @@
+#include <cstdio>
+#include <fstream>
+
+#include "config/ToolConfig.h"
+
+#include "profile/ProfileYaml.h"
+
+namespace vantrel {
+
+namespace profile_yaml {
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string RawYaml(const RawAction& raw) {
+    char code[16];
+    std::snprintf(code, sizeof code, "[%02X, %02X]", raw.code[0], raw.code[1]);
+    return "{type: " + std::to_string(static_cast<int>(raw.type)) + ", code: " + code + "}";
+}
+
+}  // namespace profile_yaml
+
+namespace {
+
+using profile_yaml::Quoted;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+/// Appends "name: value" to a flow mapping's fields.
+void Field(std::string& fields, std::string_view name, const std::string& value) {
+    if (!fields.empty()) {
+        fields += ", ";
+    }
+    fields += name;
+    fields += ": ";
+    fields += value;
+}
+
+void Flag(std::string& fields, std::string_view name, bool set) {
+    if (set) {
+        Field(fields, name, "true");
+    }
+}
+
+void Text(std::string& fields, std::string_view name, const std::optional<std::string>& value) {
+    if (value) {
+        Field(fields, name, Quoted(*value));
+    }
+}
+
+void Number(std::string& fields, std::string_view name, const std::optional<int>& value) {
+    if (value) {
+        Field(fields, name, std::to_string(*value));
+    }
+}
+
+/// "{kind: {fields}}". Built by appending: GCC 12 gives a false -Wrestrict
+/// warning for "{" + std::string(...) in optimised builds.
+std::string Kind(std::string_view kind, const std::string& fields) {
+    std::string text;
+    text.reserve(kind.size() + fields.size() + 6);
+    text.append("{").append(kind).append(": {").append(fields).append("}}");
+    return text;
+}
+
+/// A comment stays on its line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ActionToYaml(const ProfileAction& action) {
+    return std::visit(
+        Overloaded{
+            [](const RawAction& raw) { return "{raw: " + profile_yaml::RawYaml(raw) + "}"; },
+            [](const ActionOptions& options) {
+                return std::visit(Overloaded{
+                                      [](const KeyboardOptions& o) {
+                                          std::string fields;
+                                          Flag(fields, "ctrl", o.ctrl);
+                                          Flag(fields, "alt", o.alt);
+                                          Flag(fields, "shift", o.shift);
+                                          Flag(fields, "win", o.win);
+                                          Text(fields, "key", o.key);
+                                          Number(fields, "fn", o.function);
+                                          Text(fields, "media", o.media);
+                                          Text(fields, "char", o.character);
+                                          Text(fields, "hid", o.hid);
+                                          return Kind("keyboard", fields);
+                                      },
+                                      [](const MouseOptions& o) {
+                                          std::string fields;
+                                          Flag(fields, "left", o.left);
+                                          Flag(fields, "middle", o.middle);
+                                          Flag(fields, "right", o.right);
+                                          Text(fields, "move", o.move);
+                                          Text(fields, "pixels", o.pixels);
+                                          Text(fields, "wheel", o.wheel);
+                                          Text(fields, "ticks", o.ticks);
+                                          return Kind("mouse", fields);
+                                      },
+                                      [](const GamepadOptions& o) {
+                                          std::string fields;
+                                          Number(fields, "button", o.button);
+                                          return Kind("gamepad", fields);
+                                      },
+                                  },
+                                  options);
+            },
+        },
+        action);
+}
+
+bool SaveProfileText(const std::filesystem::path& file, const std::string& text,
+                     std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + PathToUtf8(file);
+        return false;
+    }
+    return true;
+}
+
+std::string WriteProfile(const std::vector<std::string>& header,
+                         const std::optional<ProfileParameters>& parameters,
+                         const std::vector<ProfileKeyEntry>& keys) {
+    std::string text;
+    for (const std::string& line : header) {
+        text += "# " + OneLine(line) + "\n";
+    }
+    if (parameters) {
+        text += "parameters:\n";
+        text += "  work-mode: " + std::to_string(parameters->workMode) + "\n";
+        text += std::string("  long-press-repeat: ") +
+                (parameters->longPressRepeat ? "yes" : "no") + "\n";
+        text += "  debounce: " + std::to_string(parameters->debounceMs) + "\n";
+    }
+    text += keys.empty() ? "keys: {}\n" : "keys:\n";
+    for (const ProfileKeyEntry& key : keys) {
+        text += "  " + std::to_string(key.keyNumber) + ": " + ActionToYaml(key.action);
+        if (!key.comment.empty()) {
+            text += "  # " + OneLine(key.comment);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace vantrel

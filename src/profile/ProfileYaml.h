@@ -1,0 +1,72 @@
+#pragma once
+
+// The YAML side of profiles, shared by the profile reader and the record of
+// written actions. Internal to src/profile: nothing outside includes yaml-cpp.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "profile/Profile.h"
+
+namespace vantrel::profile_yaml {
+
+/// Collects faults at their place in the file.
+class Problems {
+public:
+    void Add(const YAML::Mark& mark, std::string message);
+    const std::vector<ProfileProblem>& List() const { return m_problems; }
+    bool Empty() const { return m_problems.empty(); }
+    /// The list in file order (stable for faults at one place).
+    std::vector<ProfileProblem> Sorted() const;
+
+private:
+    std::vector<ProfileProblem> m_problems;
+};
+
+/// Where a fault about `node` is shown: the node itself, or `fallback` when
+/// the node is empty (yaml-cpp gives an empty value no useful place).
+YAML::Mark PlaceOf(const YAML::Node& node, const YAML::Mark& fallback);
+
+/// A key action read from its mapping ({keyboard: {...}}, {mouse: {...}},
+/// {gamepad: {...}} or {raw: {type: T, code: [XX, YY]}}), checked and
+/// composed as the editor page would compose it.
+struct ReadAction {
+    ProfileAction action;
+    ActionType type = ActionType::Keyboard;
+    CodeBytes code{};
+    std::string description;
+};
+
+/// Reads the action mapping `node` of the entry whose key sits at `where`.
+/// Faults go to `problems`; nothing is returned when there is any.
+std::optional<ReadAction> ReadActionMapping(const YAML::Node& node, const YAML::Mark& where,
+                                            const std::string& context, Problems& problems);
+
+/// Reads the fields of a raw action ({type: T, code: [XX, YY]}) given under
+/// the key at `where`.
+std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& where,
+                                  const std::string& context, Problems& problems);
+
+/// A whole decimal number (optional sign, digits only) from a scalar.
+std::optional<int> ReadInteger(const YAML::Node& node);
+
+/// true/false (and the other forms yaml-cpp accepts: yes/no, on/off).
+std::optional<bool> ReadBool(const YAML::Node& node);
+
+/// The parameters mapping: work-mode, long-press-repeat, debounce, all of
+/// them, each in its range. `extraKeys` names further fields the caller reads
+/// itself (they are not reported as unknown).
+std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YAML::Mark& where,
+                                                Problems& problems,
+                                                const std::vector<std::string>& extraKeys = {});
+
+/// The fields of a raw action: "{type: T, code: [XX, YY]}".
+std::string RawYaml(const RawAction& raw);
+
+/// A text as a double-quoted YAML scalar.
+std::string Quoted(const std::string& text);
+
+}  // namespace vantrel::profile_yaml

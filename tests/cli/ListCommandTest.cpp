@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "CliTestSupport.h"
+#include "cli/DeviceAccess.h"
+
+namespace vantrel::cli {
+namespace {
+
+using test::CliRun;
+using test::CliSandbox;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ListCommandTest, ExplainsTheChoiceForEachInterfaceSetUp) {
+    struct Case {
+        const char* interfaces;
+        int status;
+        std::vector<std::string> lines;  // in this order in the output
+    };
+    const Case cases[] = {
+        {"1,2",
+         0,
+         {"HID interfaces of 0B05:185F: 2", "#1 virtual-module:0", "   interface: 1",
+          "   opens: yes", "   not chosen: interface 2 (#2) is preferred", "#2 virtual-module:1",
+          "   interface: 2, usage page 0xFF00, usage 0x0001",
+          "   chosen: the first entry with interface 2"}},
+        {"1",
+         0,
+         {"#1 ", "chosen: no entry has interface 2, and this is the first with interface 1"}},
+        {"2,2",
+         0,
+         {"#1 ", "chosen: the first entry with interface 2", "#2 ",
+          "not chosen: only the first entry with interface 2 (#1) is tried"}},
+        {"3,-1",
+         1,
+         {"interface: 3", "not chosen: interface 3; the tool talks to interface 2, else 1",
+          "interface: none reported",
+          "not chosen: no interface number reported; the tool talks to interface 2, else 1",
+          "None of them can be used"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interfaces);
+        CliSandbox box;
+        const CliRun run = box.Simulate({"list"}, {"--simulate-interfaces", c.interfaces});
+        EXPECT_EQ(run.status, c.status);
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const std::size_t found = run.out.find(line, at);
+            ASSERT_NE(found, std::string::npos) << line << "\n" << run.out;
+            at = found + line.size();
+        }
+        // Listing opens nothing for good and writes nothing.
+        EXPECT_EQ(box.Image(), test::FactoryImage());
+    }
+}
+
+TEST(ListCommandTest, NoDeviceSaysHowToCheckTheCableAndThePermission) {
+    CliSandbox box;
+    for (const char* global : {"--simulate-interfaces=none", "--simulate-fault=init"}) {
+        SCOPED_TRACE(global);
+        const CliRun run = box.Simulate({"list"}, {global});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "No HID interface of 0B05:185F found.\n");
+        EXPECT_TRUE(Contains(run.err, "lsusb -d 0b05:185f"));
+        EXPECT_TRUE(Contains(run.err, "70-vantrel.rules"));
+    }
+}
+
+TEST(ListCommandTest, AnInterfaceThatCannotBeOpenedIsNotChosen) {
+    CliSandbox box;
+    const CliRun run = box.Simulate({"list"}, {"--simulate-fault", "open"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.out, "opens: no (virtual module: open refused)"));
+    EXPECT_TRUE(Contains(run.out, "not chosen: it cannot be opened"));
+    EXPECT_TRUE(Contains(run.out, "None of them can be used"));
+}
+
+// An interface 2 that cannot be opened gives way to interface 1, as the open
+// of the module does.
+TEST(ListCommandTest, InterfaceOneIsChosenWhenInterfaceTwoCannotBeOpened) {
+    std::vector<InterfaceVerdict> verdicts(3);
+    const int numbers[] = {1, 2, 1};
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+        verdicts[i].info.vendorId = 0x0B05;
+        verdicts[i].info.productId = 0x185F;
+        verdicts[i].info.interfaceNumber = numbers[i];
+        verdicts[i].opens = i != 1;
+    }
+    ExplainChoice(verdicts);
+    EXPECT_TRUE(verdicts[0].chosen);
+    EXPECT_EQ(verdicts[0].reason,
+              "chosen: the entry with interface 2 (#2) cannot be opened, and this is the first "
+              "with interface 1");
+    EXPECT_FALSE(verdicts[1].chosen);
+    EXPECT_EQ(verdicts[1].reason, "not chosen: it cannot be opened");
+    EXPECT_EQ(verdicts[2].reason,
+              "not chosen: only the first entry with interface 1 (#1) is tried");
+}
+
+TEST(ListCommandTest, OpenFailuresAreToldApartByWhatThePlatformSays) {
+    struct Case {
+        const char* text;
+        OpenFailureKind kind;
+    };
+    const Case cases[] = {
+        {"Failed to open a device with path '/x/hidraw3': Permission denied",
+         OpenFailureKind::Permission},
+        {"hid_open_path: (0x00000005) Access is denied.", OpenFailureKind::Permission},
+        {"Failed to open a device with path '/x/hidraw3': Device or resource busy",
+         OpenFailureKind::Busy},
+        {"The process cannot access the file because it is being used by another process.",
+         OpenFailureKind::Busy},
+        {"IOHIDDeviceOpen failed: (0xE00002C5) (iokit/common) exclusive access",
+         OpenFailureKind::Busy},
+        {"Failed to open a device with path '/x/hidraw3': No such file or directory",
+         OpenFailureKind::Other},
+        {"", OpenFailureKind::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ClassifyOpenFailure("/x/hidraw3", c.text), c.kind);
+    }
+}
+
+TEST(ListCommandTest, PermissionAdviceNamesTheRuleAndTheUdevCommands) {
+    const std::string advice = PermissionAdvice();
+    EXPECT_TRUE(Contains(advice, "70-vantrel.rules"));
+    EXPECT_TRUE(Contains(advice, "udevadm control --reload-rules"));
+    EXPECT_TRUE(Contains(advice, "udevadm trigger"));
+}
+
+}  // namespace
+}  // namespace vantrel::cli

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "CliTestSupport.h"
+#include "config/IniFile.h"
+#include "profile/ModuleRecords.h"
+
+namespace vantrel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::CliRun;
+
+constexpr const char* kExample = VANTREL_EXAMPLES_DIR "/eight-keys.yaml";
+
+/// A sandbox with a configuration file offering eight key slots.
+class ProfileCommandsTest : public ::testing::Test {
+protected:
+    ProfileCommandsTest() {
+        IniFile ini;
+        ini.SetFileName(m_config);
+        ini.SetInt("int", "KeyNum", 8);
+    }
+
+    CliRun Run(std::vector<std::string> args, std::vector<std::string> globals = {}) {
+        globals.insert(globals.begin(), {"--config", m_config.string()});
+        return m_box.Simulate(std::move(args), globals);
+    }
+
+    fs::path WriteProfile(const std::string& text, const std::string& name = "p.yaml") {
+        const fs::path file = m_box.Dir() / name;
+        test::WriteFile(file, text);
+        return file;
+    }
+
+    std::string Export() {
+        const CliRun run = Run({"export", "-"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    }
+
+    test::CliSandbox m_box;
+    fs::path m_config = m_box.Dir() / "confight.ini";
+};
+
+TEST_F(ProfileCommandsTest, ApplyLeavesWhatEightKeyWritesAndAParameterWriteWouldHave) {
+    const CliRun run = Run({"apply", kExample});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "parameters = work-mode 4, long-press-repeat no, debounce 20 ms\n"
+              "KEY-1 = c+CTRL\n"
+              "KEY-2 = v+CTRL\n"
+              "KEY-3 = CTRL+ALT+ENTER\n"
+              "KEY-4 = WIN+TAB\n"
+              "KEY-5 = PP\n"
+              "KEY-6 = MLKey\n"
+              "KEY-7 = Wheel BackWard = 3 \n"
+              "KEY-8 = GameKey3\n");
+    const std::string applied = Run({"dump"}).out;
+
+    // The same module written one command at a time.
+    test::CliSandbox other;
+    const std::vector<std::vector<std::string>> commands = {
+        {"write-params", "--baud", "0", "--work-mode", "4", "--long-press", "1", "--debounce",
+         "20"},
+        {"write-key", "1", "keyboard", "--ctrl", "--char", "c"},
+        {"write-key", "2", "keyboard", "--ctrl", "--char", "v"},
+        {"write-key", "3", "keyboard", "--ctrl", "--alt", "--key", "enter"},
+        {"write-key", "4", "keyboard", "--win", "--key", "tab"},
+        {"write-key", "5", "keyboard", "--media", "play-pause"},
+        {"write-key", "6", "mouse", "--left"},
+        {"write-key", "7", "mouse", "--wheel", "backward", "--ticks", "3"},
+        {"write-key", "8", "gamepad", "--button", "3"},
+    };
+    for (const auto& command : commands) {
+        ASSERT_EQ(other.Simulate(command).status, 0) << command.at(1);
+    }
+    EXPECT_EQ(m_box.Image(), other.Image());
+    EXPECT_EQ(applied, other.Simulate({"dump"}).out);
+}
+
+TEST_F(ProfileCommandsTest, ABrokenProfileWritesNothing) {
+    struct Case {
+        const char* name;
+        std::string profile;
+        std::string firstProblem;  // after "FILE:"
+    };
+    const Case cases[] = {
+        {"syntax", "keys:\n  1: {keyboard: {key: enter}\n",
+         "3:1: not valid YAML: end of map flow not found"},
+        {"slot", "keys:\n  9: {gamepad: {button: 1}}\n",
+         "2:3: KEY-9 is not a key slot of this module: the configuration offers KEY-1 to KEY-8"},
+        {"pixels", "keys:\n  1: {keyboard: {key: esc}}\n  2: {mouse: {move: right, pixels: 128}}\n",
+         "3:36: KEY-2: 向右像素移动数值设置过大,设置值不应超过127"},
+        {"debounce", "parameters: {work-mode: 2, long-press-repeat: no, debounce: 300}\n",
+         "1:61: parameters: 注意，按键消抖值不能大于255 MS"},
+        {"twice", "keys:\n  1: {gamepad: {}}\n  1: {gamepad: {}}\n",
+         "3:3: KEY-1 is given twice (first at line 2, column 3)"},
+        {"type", "keys:\n  1: {keyboard: {ctrl: 2}}\n", "2:24: KEY-1: ctrl takes true or false"},
+    };
+    // A module that holds something of its own, to see that none of it moves.
+    Bytes image = test::FactoryImage();
+    for (std::size_t i = 28; i < 118; ++i) {
+        image[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_box.SetImage(image);
+        const fs::path file = WriteProfile(c.profile);
+        const CliRun run = Run({"apply", file.string()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(file.string() + ":" + c.firstProblem + "\n", 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with("Nothing was written.\n")) << run.err;
+        EXPECT_EQ(m_box.Image(), image);
+        EXPECT_FALSE(fs::exists(m_box.DataDir() / "modules.yaml"));
+    }
+}
+
+TEST_F(ProfileCommandsTest, WithoutAConfigurationNoSlotCanBeWritten) {
+    const fs::path file = WriteProfile("keys:\n  1: {gamepad: {button: 1}}\n  2: {gamepad: {}}\n");
+    const CliRun run =
+        m_box.Simulate({"apply", file.string()}, {"--config", (m_box.Dir() / "none.ini").string()});
+    EXPECT_EQ(run.status, 2);
+    const std::string f = file.string();
+    EXPECT_EQ(run.err,
+              "配置文件丢失,请检查!\n" + f +
+                  ":2:3: KEY-1 is not a key slot of this module: the configuration offers none "
+                  "(KeyNum 0)\n" +
+                  f +
+                  ":3:3: KEY-2 is not a key slot of this module: the configuration offers none "
+                  "(KeyNum 0)\n"
+                  "No configuration file was found, so the tool offers no key slots (KeyNum 0) "
+                  "and no key can be written; give one with --config FILE.\n"
+                  "Nothing was written.\n");
+    EXPECT_FALSE(fs::exists(m_box.ImagePath()));
+}
+
+TEST_F(ProfileCommandsTest, DryRunPrintsTheRecordsAndNeedsNoModule) {
+    const CliRun run = Run({"apply", kExample, "--dry-run"}, {"--simulate-interfaces", "none"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "parameters: address 2: 00 04 00 00 01 00 -- 00 -- 00 14 00  (-- kept as the module "
+              "holds it)\n"
+              "KEY-1: address 28: 00 41 06  c+CTRL\n"
+              "KEY-2: address 31: 01 41 19  v+CTRL\n"
+              "KEY-3: address 34: 02 05 28  CTRL+ALT+ENTER\n"
+              "KEY-4: address 37: 03 08 2B  WIN+TAB\n"
+              "KEY-5: address 40: 04 20 20  PP\n"
+              "KEY-6: address 43: 45 01 00  MLKey\n"
+              "KEY-7: address 46: 46 60 03  Wheel BackWard = 3 \n"
+              "KEY-8: address 49: 87 03 00  GameKey3\n");
+    EXPECT_FALSE(fs::exists(m_box.ImagePath()));
+
+    m_box.SetImage(test::FactoryImage());
+    EXPECT_EQ(Run({"apply", kExample, "--dry-run"}).status, 0);
+    EXPECT_EQ(m_box.Image(), test::FactoryImage());
+    EXPECT_FALSE(fs::exists(m_box.DataDir() / "modules.yaml"));
+}
+
+// Data writes: 1 the parameters, 2 KEY-1, 3 KEY-2, 4 KEY-3.
+TEST_F(ProfileCommandsTest, ATransferFailingMidwayTellsWhichSlotsWereWritten) {
+    const CliRun run = Run({"apply", kExample}, {"--simulate-fault", "data-write:4"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "parameters = work-mode 4, long-press-repeat no, debounce 20 ms\n"
+              "KEY-1 = c+CTRL\n"
+              "KEY-2 = v+CTRL\n");
+    EXPECT_EQ(run.err,
+              "写数据错误\n"
+              "设置失败!!\n"
+              "Stopped at KEY-3. The parameters were written. Written: KEY-1, KEY-2. Not written: "
+              "KEY-3, KEY-4, KEY-5, KEY-6, KEY-7, KEY-8.\n");
+
+    Bytes expected = test::FactoryImage();
+    const Bytes parameters = {0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x80, 0x00, 0x38, 0x00, 20, 0x00};
+    std::copy(parameters.begin(), parameters.end(), expected.begin() + 2);
+    const Bytes records = {0x00, 0x41, 0x06, 0x01, 0x41, 0x19};
+    std::copy(records.begin(), records.end(), expected.begin() + 28);
+    EXPECT_EQ(m_box.Image(), expected);
+
+    // The record holds what was written, and only that.
+    const std::string exported = Export();
+    EXPECT_NE(exported.find("  1: {keyboard: {ctrl: true, char: \"c\"}}  # c+CTRL\n"
+                            "  2: {keyboard: {ctrl: true, char: \"v\"}}  # v+CTRL\n"),
+              std::string::npos)
+        << exported;
+    EXPECT_EQ(exported.find("  3:"), std::string::npos) << exported;
+}
+
+TEST_F(ProfileCommandsTest, AnInvalidModuleStopsBeforeAnyWrite) {
+    Bytes image = test::FactoryImage();
+    image[0] = 0x00;
+    m_box.SetImage(image);
+    const CliRun run = Run({"apply", kExample});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("此模块非法，请检查！\nNothing was written", 0), 0u) << run.err;
+    EXPECT_EQ(m_box.Image(), image);
+}
+
+TEST_F(ProfileCommandsTest, ExportGivesBackWhatWasWrittenAndAppliesByteForByte) {
+    ASSERT_EQ(Run({"write-key", "1", "--type", "1", "--code", "05", "FA"}).status, 0);
+    ASSERT_EQ(Run({"write-key", "2", "keyboard", "--shift", "--hid", "300"}).status, 0);
+    ASSERT_EQ(Run({"write-key", "4", "gamepad", "--button", "8"}).status, 0);
+    ASSERT_EQ(Run({"write-params", "--baud", "0", "--work-mode", "1", "--long-press", "0",
+                   "--debounce", "55"})
+                  .status,
+              0);
+    // A write that failed is not recorded.
+    ASSERT_EQ(
+        Run({"write-key", "3", "gamepad", "--button", "1"}, {"--simulate-fault", "data-write:1"})
+            .status,
+        1);
+    const fs::path file = m_box.Dir() / "exported.yaml";
+    const CliRun exported = Run({"export", file.string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string text = test::ReadFile(file);
+    EXPECT_NE(text.find("parameters:\n  work-mode: 1\n  long-press-repeat: yes\n  debounce: 55\n"
+                        "keys:\n"
+                        "  1: {raw: {type: 1, code: [05, FA]}}  # 05 FA\n"
+                        "  2: {keyboard: {shift: true, hid: \"300\"}}  # SHIFT+HID(300)\n"
+                        "  4: {gamepad: {button: 8}}  # GameKey8\n"),
+              std::string::npos)
+        << text;
+
+    // Applied to a fresh module, the profile leaves the same bytes.
+    test::CliSandbox fresh;
+    const CliRun applied =
+        fresh.Simulate({"apply", file.string()}, {"--config", m_config.string()});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(fresh.Image(), m_box.Image());
+}
+
+TEST_F(ProfileCommandsTest, FactoryResetReplacesTheRecordedKeys) {
+    ASSERT_EQ(Run({"write-key", "2", "mouse", "--right"}).status, 0);
+    ASSERT_EQ(Run({"write-key", "40", "mouse", "--middle"}).status, 0);
+    ASSERT_EQ(Run({"factory-reset"}).status, 0);
+    const std::string text = Export();
+    EXPECT_NE(text.find("parameters:\n  work-mode: 4\n  long-press-repeat: no\n  debounce: 40\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("# The baud selection 2 was written; apply writes 0.\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("  1: {raw: {type: 0, code: [00, 3A]}}  # factory default\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("  2: {raw: {type: 0, code: [00, 3B]}}  # factory default\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("  30: {raw: {type: 0, code: [00, 57]}}  # factory default\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("  40: {mouse: {middle: true}}  # MMKey\n"), std::string::npos) << text;
+}
+
+TEST_F(ProfileCommandsTest, ExportWithoutARecordSaysWhichModulesHaveOne) {
+    CliRun run = Run({"export", "-"});
+    EXPECT_EQ(run.status, 1);
+    const std::string recorded = ModuleIdForImage(m_box.ImagePath());
+    EXPECT_EQ(run.err, "Nothing is recorded for module " + recorded + ".\n");
+
+    ASSERT_EQ(Run({"write-key", "1", "gamepad"}).status, 0);
+    const std::string otherImage = (m_box.Dir() / "other.img").string();
+    run = test::RunCliWith({"vantrel-cli", "--simulate", otherImage, "export", "-"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Nothing is recorded for module " + ModuleIdForImage(otherImage) +
+                           ". Recorded modules:\n  " + recorded + "\n");
+
+    // --module names the record whatever module is attached.
+    run = test::RunCliWith(
+        {"vantrel-cli", "--simulate", otherImage, "export", "-", "--module", recorded});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("  1: {gamepad: {}}\n"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(otherImage));
+}
+
+}  // namespace
+}  // namespace vantrel::cli

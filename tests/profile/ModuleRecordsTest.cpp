@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "ProfileTestSupport.h"
+#include "profile/ModuleRecords.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EnvVar;
+using test::ScratchDir;
+
+/// A data directory of its own for each test.
+class ModuleRecordsTest : public ::testing::Test {
+protected:
+    ScratchDir m_dir;
+    EnvVar m_dataHome{"XDG_DATA_HOME", m_dir.Path().string().c_str()};
+    RecordingReporter m_reporter;
+
+    ModuleRecord Load(const std::string& id) {
+        ModuleRecordStore store(ModuleRecordFile());
+        std::string error;
+        EXPECT_TRUE(store.Load(error)) << error;
+        const ModuleRecord* record = store.Find(id);
+        return record != nullptr ? *record : ModuleRecord{};
+    }
+};
+
+#ifndef _WIN32
+TEST_F(ModuleRecordsTest, DataDirectoryFollowsTheXdgRules) {
+    EnvVar home("HOME", "/home/someone");
+    {
+        EnvVar xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(UserDataDir(), fs::path("/xdg/vantrel"));
+        EXPECT_EQ(ModuleRecordFile(), fs::path("/xdg/vantrel/modules.yaml"));
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", "relative/ignored");
+        EXPECT_EQ(UserDataDir(), fs::path("/home/someone/.local/share/vantrel"));
+    }
+    EnvVar xdg("XDG_DATA_HOME", nullptr);
+    EnvVar noHome("HOME", nullptr);
+    EXPECT_EQ(UserDataDir(), fs::path());
+    RecordKeyWrite("image:/x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, m_reporter);
+    ASSERT_EQ(m_reporter.Messages().size(), 1u);
+    EXPECT_NE(m_reporter.Messages()[0].find("not kept"), std::string::npos);
+}
+#endif
+
+TEST_F(ModuleRecordsTest, ModulesAreKnownBySerialElseByThePathOpenedFirst) {
+    const auto entry = [](int number, std::string path, std::string serial = {}) {
+        HidDeviceInfo info;
+        info.vendorId = 0x0B05;
+        info.productId = 0x185F;
+        info.interfaceNumber = number;
+        info.path = std::move(path);
+        info.serialNumber = std::move(serial);
+        return info;
+    };
+    struct Case {
+        const char* name;
+        std::vector<HidDeviceInfo> entries;
+        std::optional<std::string> id;
+    };
+    const Case cases[] = {
+        {"serial",
+         {entry(1, "/dev/hidraw1", "S1"), entry(2, "/dev/hidraw2", "S1")},
+         "usb-serial:S1"},
+        {"interface 2 first",
+         {entry(1, "/dev/hidraw1"), entry(2, "/dev/hidraw2")},
+         "hid-path:/dev/hidraw2"},
+        {"interface 1 only",
+         {entry(3, "/dev/hidraw3"), entry(1, "/dev/hidraw1")},
+         "hid-path:/dev/hidraw1"},
+        {"neither", {entry(3, "/dev/hidraw3"), entry(-1, "/dev/hidraw4")}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ModuleIdForEntries(c.entries), c.id);
+    }
+    // One image file, however it is named, is one module.
+    const fs::path image = m_dir.Path() / "m.img";
+    EXPECT_EQ(ModuleIdForImage(image),
+              ModuleIdForImage(m_dir.Path() / "." / "sub" / ".." / "m.img"));
+    EXPECT_EQ(ModuleIdForImage(image).rfind("image:", 0), 0u);
+}
+
+TEST_F(ModuleRecordsTest, KeyWritesParametersAndResetsUpdateTheModulesEntry) {
+    const std::string id = "image:/tmp/a \"b\".img";
+    const ActionOptions options = KeyboardOptions{.ctrl = true, .key = "enter"};
+    RecordKeyWrite(id, 0, ActionType::Keyboard, {0x01, 0x28}, "CTRL+ENTER", options, m_reporter);
+    RecordKeyWrite(id, 40, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt, m_reporter);
+    RecordKeyWrite(id, 1, ActionType::Keyboard, {0x00, 0x04}, "a\n\"quoted\"", std::nullopt,
+                   m_reporter);
+    RecordKeyWrite("other", 1, ActionType::Gamepad, {0x02, 0x00}, "GameKey2", std::nullopt,
+                   m_reporter);
+    RecordParameterWrite(id, {3, 1, 0, 25}, m_reporter);
+    EXPECT_TRUE(m_reporter.Messages().empty());
+
+    ModuleRecord record = Load(id);
+    ASSERT_EQ(record.keys.size(), 3u);
+    EXPECT_EQ(record.keys[0].raw, (RawAction{ActionType::Keyboard, {0x01, 0x28}}));
+    EXPECT_EQ(record.keys[0].description, "CTRL+ENTER");
+    ASSERT_TRUE(record.keys[0].options);
+    EXPECT_EQ(ActionToYaml(*record.keys[0].options), "{keyboard: {ctrl: true, key: \"enter\"}}");
+    EXPECT_EQ(record.keys[1].description, "a\n\"quoted\"");
+    EXPECT_FALSE(record.keys[40].options);
+    ASSERT_TRUE(record.parameters);
+    EXPECT_EQ(record.parameters->baudIndex, 3);
+    EXPECT_EQ(record.parameters->debounceMs, 25);
+    EXPECT_EQ(Load("other").keys.size(), 1u);
+
+    // A reset whose key table failed may have reset any of slots 0-29:
+    // they are forgotten; the parameters of a failed first transfer stay.
+    RecordFactoryReset(id, false, false, m_reporter);
+    record = Load(id);
+    EXPECT_EQ(record.keys.size(), 1u);
+    EXPECT_EQ(record.keys.count(40), 1u);
+    EXPECT_EQ(record.parameters->baudIndex, 3);
+
+    RecordFactoryReset(id, true, true, m_reporter);
+    record = Load(id);
+    EXPECT_EQ(record.keys.size(), 31u);
+    EXPECT_EQ(record.keys[29].raw, (RawAction{ActionType::Keyboard, {0x00, 0x57}}));
+    EXPECT_EQ(record.parameters->workModeIndex, 4);
+    EXPECT_EQ(record.parameters->debounceMs, 40);
+}
+
+TEST_F(ModuleRecordsTest, ADamagedRecordIsNeitherUsedNorOverwritten) {
+    const fs::path file = ModuleRecordFile();
+    fs::create_directories(file.parent_path());
+    const std::string damaged = "modules:\n  \"x\": {keys: {1: {raw: {type: 7}}}}\n";
+    test::WriteAll(file, damaged);
+
+    RecordKeyWrite("x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, m_reporter);
+    ASSERT_EQ(m_reporter.Messages().size(), 1u);
+    EXPECT_NE(m_reporter.Messages()[0].find("this write is not recorded"), std::string::npos);
+    EXPECT_NE(m_reporter.Messages()[0].find("modules.yaml:2:"), std::string::npos)
+        << m_reporter.Messages()[0];
+    EXPECT_EQ(test::ReadAll(file), damaged);
+
+    ModuleRecordStore store(file);
+    std::string error;
+    EXPECT_FALSE(store.Load(error));
+    EXPECT_TRUE(store.ModuleIds().empty());
+}
+
+TEST_F(ModuleRecordsTest, ExportGivesWhatAProfileCanHoldAndSaysWhatItCannot) {
+    ModuleRecord record;
+    record.parameters = RecordedParameters{2, 4, 1, 40};
+    record.keys[2] = {RawAction{ActionType::Keyboard, {0x00, 0x3C}}, "factory default", {}};
+    record.keys[0] = {RawAction{ActionType::Mouse, {0x01, 0x00}}, "MLKey",
+                      ActionOptions(MouseOptions{.left = true})};
+    const std::string profile = RecordToProfile("image:/m.img", record);
+    EXPECT_NE(profile.find("# The baud selection 2 was written; apply writes 0.\n"),
+              std::string::npos);
+    EXPECT_NE(
+        profile.find("parameters:\n  work-mode: 4\n  long-press-repeat: no\n  debounce: 40\n"),
+        std::string::npos);
+    EXPECT_NE(profile.find("  1: {mouse: {left: true}}  # MLKey\n  3: {raw: {type: 0, code: "
+                           "[00, 3C]}}  # factory default\n"),
+              std::string::npos)
+        << profile;
+
+    // The long-press selector's empty third item has no profile form.
+    record.parameters->longPressIndex = 2;
+    const std::string without = RecordToProfile("image:/m.img", record);
+    EXPECT_EQ(without.find("parameters:"), std::string::npos);
+    EXPECT_NE(without.find("cannot be given in a profile"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "profile/Profile.h"
+
+namespace vantrel {
+namespace {
+
+struct Expected {
+    int line;
+    int column;
+    std::string message;
+};
+
+std::vector<std::string> Describe(const std::vector<ProfileProblem>& problems) {
+    std::vector<std::string> lines;
+    for (const ProfileProblem& problem : problems) {
+        lines.push_back(FormatProblem("p.yaml", problem));
+    }
+    return lines;
+}
+
+std::vector<std::string> Describe(const std::vector<Expected>& expected) {
+    std::vector<std::string> lines;
+    for (const Expected& e : expected) {
+        lines.push_back("p.yaml:" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
+                        e.message);
+    }
+    return lines;
+}
+
+// One file with a fault of every kind: each is reported at its place, in
+// file order, and none is left out.
+TEST(ProfileCheckTest, ReportsEveryFaultWithItsLineAndColumn) {
+    const std::string profile =
+        "parameters:\n"
+        "  work-mode: 5\n"
+        "  long-press-repeat: maybe\n"
+        "  debounce: 9\n"
+        "  colour: red\n"
+        "keys:\n"
+        "  1: {keyboard: {ctrl: true, key: entr}}\n"
+        "  2: {keyboard: {fn: 13, alt: 1}}\n"
+        "  3: {mouse: {move: up, pixels: 200}}\n"
+        "  4: {mouse: {wheel: forward, ticks: 128}}\n"
+        "  5: {mouse: {move: up, wheel: forward}}\n"
+        "  6: {mouse: {pixels: 5}}\n"
+        "  3: {gamepad: {button: 9}}\n"
+        "  9: {gamepad: {button: 1}}\n"
+        "  0: {raw: {type: 3, code: [00]}}\n"
+        "  7: {keyboard: {key: enter}, mouse: {left: true}}\n"
+        "  8: {keypad: {}}\n"
+        "  x: {gamepad: {}}\n"
+        "  2: {raw: {type: 0, code: [00, 3A], extra: 1}}\n"
+        "  1:\n"
+        "extra: 1\n";
+    const std::vector<Expected> expected = {
+        {2, 14,
+         "parameters: work-mode takes 0 (keyboard), 1 (mouse), 2 (keyboard and mouse), 3 "
+         "(gamepad) or 4 (keyboard, mouse and gamepad)"},
+        {3, 22, "parameters: long-press-repeat takes yes or no"},
+        {4, 13, "parameters: 注意，按键消抖值不能小于10 MS"},
+        {5, 3,
+         "parameters: unknown field \"colour\" (one of: work-mode, long-press-repeat, debounce)"},
+        {7, 35,
+         "KEY-1: unknown key name \"entr\" (one of: enter, esc, delete, back, insert, home, end, "
+         "prtsc, power, tab, caps, pgup, pgdn, space, up, down, left, right)"},
+        {8, 22, "KEY-2: fn takes 1 to 12, not 13"},
+        {8, 31, "KEY-2: alt takes true or false"},
+        {9, 33, "KEY-3: 向上像素移动数值设置过大,设置值不应超过127"},
+        {10, 38, "KEY-4: 滚动刻度数值设置过大,设置值不应超过127"},
+        {11, 7, "KEY-5: use at most one of move and wheel"},
+        {12, 23, "KEY-6: pixels needs move"},
+        {13, 3, "KEY-3 is given twice (first at line 9, column 3)"},
+        {13, 25, "KEY-3: button takes 1 to 8, not 9"},
+        {14, 3, "KEY-9 is not a key slot of this module: the configuration offers KEY-1 to KEY-8"},
+        {15, 3, "KEY-0 is not a key slot of this module: the configuration offers KEY-1 to KEY-8"},
+        {15, 19, "KEY-0: type takes 0 (keyboard), 1 (mouse) or 2 (gamepad)"},
+        {15, 28, "KEY-0: code takes two bytes in hex, e.g. [00, 3A]"},
+        {16, 31, "KEY-7: one action kind per key (keyboard is given already)"},
+        {17, 7, "KEY-8: unknown action kind \"keypad\" (one of: keyboard, mouse, gamepad, raw)"},
+        {18, 3, "keys: expected a key number (N for KEY-N), not \"x\""},
+        {19, 3, "KEY-2 is given twice (first at line 8, column 3)"},
+        {19, 38, "KEY-2: unknown field \"extra\" (one of: type, code)"},
+        {20, 3, "KEY-1 is given twice (first at line 7, column 3)"},
+        {20, 3,
+         "KEY-1: give one action kind (keyboard, mouse, gamepad, raw), e.g. {keyboard: {key: "
+         "enter}}"},
+        {21, 1, "unknown field \"extra\" (one of: parameters, keys)"},
+    };
+    const CheckedProfile checked = CheckProfile(profile, 8);
+    EXPECT_EQ(Describe(checked.problems), Describe(expected));
+    EXPECT_FALSE(checked.plan.parameters);
+    EXPECT_TRUE(checked.plan.keys.empty());
+}
+
+TEST(ProfileCheckTest, FaultsOfTheFileAsAWhole) {
+    struct Case {
+        const char* name;
+        std::string profile;
+        int keyNum;
+        Expected problem;
+    };
+    const Case cases[] = {
+        {"syntax",
+         "keys:\n  1: {keyboard: {key: enter}\n",
+         8,
+         {3, 1, "not valid YAML: end of map flow not found"}},
+        {"empty", "# nothing\n", 8, {1, 1, "the profile is empty: give parameters, keys or both"}},
+        {"empty mapping", "{}\n", 8, {1, 1, "the profile is empty: give parameters, keys or both"}},
+        {"not a mapping",
+         "- 1\n- 2\n",
+         8,
+         {1, 1, "a profile is a mapping with parameters and keys"}},
+        {"two documents",
+         "keys: {}\n---\nkeys: {}\n",
+         8,
+         {3, 1, "a profile is one YAML document; this is another one"}},
+        {"keys not a mapping",
+         "keys: [1, 2]\n",
+         8,
+         {1, 7,
+          "keys: expected a mapping of key numbers to actions, e.g. 1: {keyboard: {key: enter}}"}},
+        {"parameters incomplete",
+         "parameters: {work-mode: 2}\n",
+         8,
+         {1, 1, "parameters: long-press-repeat is missing"}},
+        {"debounce too large",
+         "parameters: {work-mode: 2, long-press-repeat: no, debounce: 256}\n",
+         8,
+         {1, 61, "parameters: 注意，按键消抖值不能大于255 MS"}},
+        {"no key slots",
+         "keys:\n  1: {gamepad: {button: 1}}\n",
+         0,
+         {2, 3,
+          "KEY-1 is not a key slot of this module: the configuration offers none (KeyNum 0)"}},
+        {"text field given a list",
+         "keys:\n  1: {keyboard: {char: [a]}}\n",
+         8,
+         {2, 24, "KEY-1: char takes a text (\"\" for an empty one)"}},
+        {"kind given a list",
+         "keys:\n  1: {mouse: [left]}\n",
+         8,
+         {2, 14,
+          "KEY-1: expected a mapping of fields (left, middle, right, move, pixels, wheel, "
+          "ticks)"}},
+        {"raw without code", "keys:\n  1: {raw: {type: 1}}\n", 8, {2, 7, "KEY-1: raw needs code"}},
+        {"code not hex",
+         "keys:\n  1: {raw: {type: 1, code: [0G, 00]}}\n",
+         8,
+         {2, 29, "KEY-1: code takes two bytes in hex, e.g. [00, 3A]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CheckedProfile checked = CheckProfile(c.profile, c.keyNum);
+        ASSERT_FALSE(checked.problems.empty());
+        EXPECT_EQ(Describe({checked.problems.front()}), Describe({c.problem}));
+    }
+}
+
+TEST(ProfileCheckTest, ASoundProfileGivesTheRecordsInSlotOrder) {
+    const std::string profile =
+        "keys:\n"
+        "  8: {gamepad: {button: 3}}\n"
+        "  2: {mouse: {middle: true, wheel: backward, ticks: 3}}\n"
+        "  1: {keyboard: {shift: yes, win: on, fn: 5}}\n"
+        "  3: {raw: {type: 2, code: [0x14, ff]}}\n"
+        "  4: {keyboard: {char: \"A\", ctrl: true}}\n"
+        "  5: {gamepad:}\n"
+        "parameters:\n"
+        "  work-mode: 0\n"
+        "  long-press-repeat: yes\n"
+        "  debounce: 255\n";
+    const CheckedProfile checked = CheckProfile(profile, 8);
+    ASSERT_TRUE(checked.problems.empty()) << Describe(checked.problems).front();
+    ASSERT_TRUE(checked.plan.parameters);
+    EXPECT_EQ(*checked.plan.parameters, (ProfileParameters{0, true, 255}));
+    EXPECT_EQ(checked.plan.parameters->LongPressIndex(), 0);
+
+    struct Want {
+        int key;
+        ActionType type;
+        CodeBytes code;
+        std::string description;
+    };
+    const Want want[] = {
+        {1, ActionType::Keyboard, {0x0A, 0x3E}, "SHIFT+WIN+F5"},
+        {2, ActionType::Mouse, {0x64, 0x03}, "MMKey+Wheel BackWard = 3 "},
+        {3, ActionType::Gamepad, {0x14, 0xFF}, "14 FF"},
+        {4, ActionType::Keyboard, {0x51, 0x04}, "A+CTRL"},
+        {5, ActionType::Gamepad, {0x00, 0x00}, ""},
+        {8, ActionType::Gamepad, {0x03, 0x00}, "GameKey3"},
+    };
+    ASSERT_EQ(checked.plan.keys.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(want[i].key);
+        const KeyWrite& key = checked.plan.keys[i];
+        EXPECT_EQ(key.keyNumber, want[i].key);
+        EXPECT_EQ(key.type, want[i].type);
+        EXPECT_EQ(key.code, want[i].code);
+        EXPECT_EQ(key.description, want[i].description);
+    }
+    EXPECT_TRUE(std::holds_alternative<RawAction>(checked.plan.keys[2].action));
+    EXPECT_TRUE(std::holds_alternative<ActionOptions>(checked.plan.keys[0].action));
+}
+
+// What WriteProfile writes reads back to the same actions, texts that YAML
+// would take for something else included.
+TEST(ProfileCheckTest, WrittenProfilesReadBackToTheSameRecords) {
+    std::vector<ProfileKeyEntry> keys;
+    const char* texts[] = {"\"", "#", ":", "-x", " ", "中", "a\\b", "yes", "~"};
+    int number = 1;
+    for (const char* text : texts) {
+        keys.push_back({number++, ActionOptions(KeyboardOptions{.character = text}), text});
+    }
+    keys.push_back({number++, ActionOptions(KeyboardOptions{.ctrl = true, .hid = " 12"}), "x\ny"});
+    keys.push_back({number++,
+                    ActionOptions(MouseOptions{.right = true, .move = "left", .pixels = "127"}),
+                    ""});
+    keys.push_back({number++, ProfileAction(RawAction{ActionType::Mouse, {0xAB, 0x00}}), ""});
+    const ProfileParameters parameters{3, false, 10};
+
+    const std::string text = WriteProfile({"header", "two\nlines"}, parameters, keys);
+    const CheckedProfile checked = CheckProfile(text, 64);
+    ASSERT_TRUE(checked.problems.empty()) << text << Describe(checked.problems).front();
+    EXPECT_EQ(checked.plan.parameters, parameters);
+    ASSERT_EQ(checked.plan.keys.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(text);
+        const KeyWrite& key = checked.plan.keys[i];
+        EXPECT_EQ(key.keyNumber, keys[i].keyNumber);
+        EXPECT_EQ(ActionToYaml(key.action), ActionToYaml(keys[i].action));
+        if (i < std::size(texts)) {
+            EXPECT_EQ(key.description, texts[i]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,166 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ProfileTestSupport.h"
+#include "config/IniFile.h"
+#include "device/ModuleLink.h"
+#include "device/VirtualModule.h"
+#include "profile/ModuleRecords.h"
+#include "ui/ConfigToolDlg.h"
+#include "ui/SettingTabCtrl.h"
+#include "ui/UiTestSupport.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kExample = VANTREL_EXAMPLES_DIR "/eight-keys.yaml";
+constexpr const char* kModuleId = "image:/test/module.img";
+
+/// The main dialog on a virtual module whose writes are recorded under
+/// kModuleId, in a data directory of its own.
+class ProfileDialogTest : public ::testing::Test {
+protected:
+    ProfileDialogTest() {
+        test::ConfigValues values;
+        test::WriteConfigFile(Dir() / "confight.ini", values);
+        ConfigLocations locations;
+        locations.exeDir = Dir();
+        m_dialog = std::make_unique<ConfigToolDlg>(ConfigToolDlgServices{
+            m_link, m_reporter, m_ini, m_config, Dir() / "confight.ini", locations,
+            []() -> std::optional<std::string> { return kModuleId; }});
+        m_dialog->InitDialog();
+    }
+
+    fs::path Dir() const { return m_scratch.Path(); }
+
+    void Find() {
+        m_dialog->OnFindModule();
+        ASSERT_TRUE(m_reporter.Messages().empty());
+    }
+
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        const auto* list = m_dialog->Controls().Get<QListWidget>(kIdcLog);
+        for (int i = 0; i < list->count(); ++i) {
+            lines.push_back(list->item(i)->text().toStdString());
+        }
+        return lines;
+    }
+
+    std::string Saved() {
+        const fs::path file = Dir() / "saved.yaml";
+        m_reporter.Clear();
+        m_dialog->SaveProfile(file);
+        EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"方案保存完成"});
+        return test::ReadAll(file);
+    }
+
+    test::ScratchDir m_scratch;
+    test::EnvVar m_dataHome{"XDG_DATA_HOME", (m_scratch.Path() / "data").string().c_str()};
+    VirtualModule m_module;
+    RecordingReporter m_reporter;
+    ModuleLink m_link{m_module, m_reporter};
+    IniFile m_ini;
+    ToolConfig m_config;
+    std::unique_ptr<ConfigToolDlg> m_dialog;
+};
+
+TEST_F(ProfileDialogTest, TheContextMenuOffersLoadAndSave) {
+    std::vector<std::string> texts;
+    for (const QAction* action : m_dialog->actions()) {
+        texts.push_back(action->text().toStdString());
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "载入方案(&L)..."), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "保存方案(&S)..."), texts.end());
+    EXPECT_EQ(m_dialog->contextMenuPolicy(), Qt::ActionsContextMenu);
+}
+
+TEST_F(ProfileDialogTest, LoadWritesTheProfileLogsEachKeyAndShowsTheParameters) {
+    Find();
+    m_dialog->LoadProfile(kExample);
+    EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"方案写入完成"});
+    const std::vector<std::string> log = {
+        "KEY-1 = c+CTRL", "KEY-2 = v+CTRL", "KEY-3 = CTRL+ALT+ENTER",      "KEY-4 = WIN+TAB",
+        "KEY-5 = PP",     "KEY-6 = MLKey",  "KEY-7 = Wheel BackWard = 3 ", "KEY-8 = GameKey3"};
+    EXPECT_EQ(LogLines(), log);
+    const auto& memory = m_module.MemoryBytes();
+    EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + 28, memory.begin() + 52),
+              (std::vector<std::uint8_t>{0x00, 0x41, 0x06, 0x01, 0x41, 0x19, 0x02, 0x05,
+                                         0x28, 0x03, 0x08, 0x2B, 0x04, 0x20, 0x20, 0x45,
+                                         0x01, 0x00, 0x46, 0x60, 0x03, 0x87, 0x03, 0x00}));
+    EXPECT_EQ(memory[12], 20);
+    EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcWorkMode)->currentIndex(), 4);
+    EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcLongPress)->currentIndex(), 1);
+    EXPECT_EQ(m_dialog->Controls().Get<QLineEdit>(kIdcDebounce)->text(), QStringLiteral("20"));
+
+    // Saved again, the profile gives the same actions in the same words.
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("  3: {keyboard: {ctrl: true, alt: true, key: \"enter\"}}  # "
+                         "CTRL+ALT+ENTER\n"),
+              std::string::npos)
+        << saved;
+}
+
+TEST_F(ProfileDialogTest, ABrokenProfileIsReportedInOneMessageAndWritesNothing) {
+    Find();
+    const fs::path file = Dir() / "broken.yaml";
+    test::WriteAll(file, "keys:\n  9: {gamepad: {}}\n  1: {mouse: {move: up, pixels: 200}}\n");
+    const VirtualModule::Memory before = m_module.MemoryBytes();
+    m_dialog->LoadProfile(file);
+    const std::string name = file.string();
+    EXPECT_EQ(m_reporter.Messages(),
+              std::vector<std::string>{
+                  name +
+                  ":2:3: KEY-9 is not a key slot of this module: the configuration offers KEY-1 "
+                  "to KEY-8\n" +
+                  name + ":3:33: KEY-1: 向上像素移动数值设置过大,设置值不应超过127\n" +
+                  "Nothing was written."});
+    EXPECT_EQ(m_module.MemoryBytes(), before);
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(ProfileDialogTest, LoadNeedsTheModuleOpen) {
+    m_dialog->LoadProfile(kExample);
+    EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"模块不在线"});
+    EXPECT_EQ(m_module.MemoryBytes(), VirtualModule::FactoryMemory());
+}
+
+// The buttons' own writes are recorded: a key write as raw bytes with the
+// logged description, the parameters as sent, and a factory reset.
+TEST_F(ProfileDialogTest, TheButtonsWritesAreRecordedForSave) {
+    Find();
+    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1024)->click();  // Esc
+    m_dialog->Controls().Get<QComboBox>(kIdcKeySlot)->setCurrentIndex(1);
+    m_dialog->OnWriteKey();
+    m_dialog->Controls().Get<QLineEdit>(kIdcDebounce)->setText(QStringLiteral("33"));
+    m_dialog->OnWriteParameters();
+    std::string saved = Saved();
+    EXPECT_NE(saved.find("parameters:\n  work-mode: 4\n  long-press-repeat: no\n  debounce: 33\n"
+                         "keys:\n  2: {raw: {type: 0, code: [00, 29]}}  # ESC\n"),
+              std::string::npos)
+        << saved;
+
+    m_dialog->OnFactoryReset();
+    saved = Saved();
+    EXPECT_NE(saved.find("  2: {raw: {type: 0, code: [00, 3B]}}  # factory default\n"),
+              std::string::npos)
+        << saved;
+}
+
+TEST_F(ProfileDialogTest, SaveWithoutARecordSaysSo) {
+    m_dialog->SaveProfile(Dir() / "nothing.yaml");
+    EXPECT_EQ(m_reporter.Messages(),
+              std::vector<std::string>{"Nothing is recorded for module image:/test/module.img."});
+    EXPECT_FALSE(fs::exists(Dir() / "nothing.yaml"));
+}
+
+}  // namespace
+}  // namespace vantrel
