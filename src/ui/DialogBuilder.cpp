@@ -182,18 +182,6 @@ QWidget* MakeDefaultControl(const DialogTemplate& dialogTemplate, const ControlT
 
 }  // namespace
 
-QByteArray TemplateContext(int templateId) {
-    return QByteArrayLiteral("Dialog") + QByteArray::number(templateId);
-}
-
-QString TemplateText(const DialogTemplate& dialogTemplate, const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    return QCoreApplication::translate(TemplateContext(dialogTemplate.id).constData(),
-                                       text.c_str());
-}
-
 QFont ChooseDialogFont(const std::string& family, int pointSize) {
     const QString wanted = QString::fromStdString(family);
     QStringList candidates{wanted};
@@ -315,6 +303,18 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
     }
     MakeRoomForTexts(dialog, translated);
     return controls;
+}
+
+QByteArray TemplateContext(int templateId) {
+    return QByteArrayLiteral("Dialog") + QByteArray::number(templateId);
+}
+
+QString TemplateText(const DialogTemplate& dialogTemplate, const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    return QCoreApplication::translate(TemplateContext(dialogTemplate.id).constData(),
+                                       text.c_str());
 }
 
 AutoRadioButton::AutoRadioButton(const QString& text, QWidget* parent)
