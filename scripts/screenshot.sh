@@ -2,9 +2,10 @@
 # Makes docs/screenshot.png: starts the tool under Xvfb against a fresh virtual
 # module and a temporary copy of the configuration, runs find-module (unless
 # --no-find is given) and saves an image of the main dialog once it has
-# painted (VANTREL_SCREENSHOT, VANTREL_SCREENSHOT_FIND).
+# painted (VANTREL_SCREENSHOT, VANTREL_SCREENSHOT_FIND). --lang LANGUAGE
+# passes the tool's option of that name (en: the English interface).
 #
-#   scripts/screenshot.sh [--no-find] [OUTPUT.png]
+#   scripts/screenshot.sh [--no-find] [--lang LANGUAGE] [OUTPUT.png]
 #
 # It builds the tool with the dev preset (PRESET=release for another);
 # CONFIGURE_ARGS adds words to the configure step.
@@ -21,10 +22,14 @@ quiet() {
 }
 
 FIND=1
-if [ "${1:-}" = "--no-find" ]; then
-    FIND=0
-    shift
-fi
+LANG_OPTION=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --no-find) FIND=0; shift ;;
+        --lang) LANG_OPTION=(--lang "${2:?--lang needs a language}"); shift 2 ;;
+        *) break ;;
+    esac
+done
 OUTPUT="$(realpath -m "${1:-docs/screenshot.png}")"
 PRESET="${PRESET:-dev}"
 
@@ -41,7 +46,8 @@ rm -f "$OUTPUT"
 
 VANTREL_SCREENSHOT="$OUTPUT" VANTREL_SCREENSHOT_FIND="$FIND" \
     timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BIN/vantrel" --simulate "$WORK/module.img" --config "$WORK/confight.ini"
+    "$BIN/vantrel" --simulate "$WORK/module.img" --config "$WORK/confight.ini" \
+    "${LANG_OPTION[@]}"
 
 if [ ! -s "$OUTPUT" ]; then
     echo "no screenshot was written" >&2

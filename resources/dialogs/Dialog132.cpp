@@ -1,5 +1,7 @@
 #include "dialogs/DialogTemplates.h"
 
+#include <QtGlobal>
+
 namespace vantrel {
 
 namespace {
@@ -35,21 +37,25 @@ const DialogTemplate& GamepadPageTemplate() {
         "宋体",
         9,
         {
-            Control(1098, kRadio, "左", 37, 94, 24, 10, kHiddenDisabled),
-            Control(1096, kRadio, "上", 81, 70, 24, 10, kHiddenDisabled),
-            Control(1097, kRadio, "下", 82, 124, 24, 10, kHiddenDisabled),
-            Control(1099, kRadio, "右", 127, 96, 24, 10, kHiddenDisabled),
-            Control(-1, kGroup, "游戏杆设置", 1, 0, 335, 199),
-            Control(-1, kGroup, "按键", 10, 14, 320, 172),
-            Control(1083, kRadio, "按键1", 199, 55, 36, 10),
-            Control(1084, kRadio, "按键2", 199, 81, 36, 10),
-            Control(1085, kRadio, "按键3", 199, 109, 36, 10),
-            Control(1086, kRadio, "按键4", 199, 135, 36, 10),
-            Control(1087, kRadio, "按键5", 276, 53, 36, 10),
-            Control(1088, kRadio, "按键6", 276, 81, 36, 10),
-            Control(1089, kRadio, "按键7", 276, 107, 36, 10),
-            Control(1090, kRadio, "按键8", 276, 135, 36, 10),
-            Control(1095, kRadio, " 无", 34, 35, 28, 10),
+            Control(1098, kRadio, QT_TRANSLATE_NOOP("Dialog132", "左"), 37, 94, 24, 10,
+                    kHiddenDisabled),
+            Control(1096, kRadio, QT_TRANSLATE_NOOP("Dialog132", "上"), 81, 70, 24, 10,
+                    kHiddenDisabled),
+            Control(1097, kRadio, QT_TRANSLATE_NOOP("Dialog132", "下"), 82, 124, 24, 10,
+                    kHiddenDisabled),
+            Control(1099, kRadio, QT_TRANSLATE_NOOP("Dialog132", "右"), 127, 96, 24, 10,
+                    kHiddenDisabled),
+            Control(-1, kGroup, QT_TRANSLATE_NOOP("Dialog132", "游戏杆设置"), 1, 0, 335, 199),
+            Control(-1, kGroup, QT_TRANSLATE_NOOP("Dialog132", "按键"), 10, 14, 320, 172),
+            Control(1083, kRadio, QT_TRANSLATE_NOOP("Dialog132", "按键1"), 199, 55, 36, 10),
+            Control(1084, kRadio, QT_TRANSLATE_NOOP("Dialog132", "按键2"), 199, 81, 36, 10),
+            Control(1085, kRadio, QT_TRANSLATE_NOOP("Dialog132", "按键3"), 199, 109, 36, 10),
+            Control(1086, kRadio, QT_TRANSLATE_NOOP("Dialog132", "按键4"), 199, 135, 36, 10),
+            Control(1087, kRadio, QT_TRANSLATE_NOOP("Dialog132", "按键5"), 276, 53, 36, 10),
+            Control(1088, kRadio, QT_TRANSLATE_NOOP("Dialog132", "按键6"), 276, 81, 36, 10),
+            Control(1089, kRadio, QT_TRANSLATE_NOOP("Dialog132", "按键7"), 276, 107, 36, 10),
+            Control(1090, kRadio, QT_TRANSLATE_NOOP("Dialog132", "按键8"), 276, 135, 36, 10),
+            Control(1095, kRadio, QT_TRANSLATE_NOOP("Dialog132", " 无"), 34, 35, 28, 10),
         },
     };
     return dialog;

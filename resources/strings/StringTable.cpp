@@ -1,6 +1,8 @@
 #include "strings/StringTable.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
+#include <QtGlobal>
 
 // Resources compiled into a static library have to be registered by hand;
 // registering them again is harmless.
@@ -13,10 +15,18 @@ namespace vantrel {
 std::string LoadResourceString(int id) {
     switch (id) {
         case kIdsAboutBox:
-            return "关于 Vantrel V1.0(&A)...";
+            return QT_TRANSLATE_NOOP("StringTable", "关于 Vantrel V1.0(&A)...");
         default:
             return {};
     }
+}
+
+QString LoadResourceText(int id) {
+    const std::string text = LoadResourceString(id);
+    if (text.empty()) {
+        return {};
+    }
+    return QCoreApplication::translate("StringTable", text.c_str());
 }
 
 QIcon LoadResourceIcon(int id) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QIcon>
+#include <QString>
 
 namespace vantrel {
 
@@ -14,6 +15,10 @@ constexpr int kIdrMainFrame = 128;
 
 /// The text of a numbered string resource (UTF-8), empty when there is none.
 std::string LoadResourceString(int id);
+
+/// A numbered string resource as the operator sees it: its translation in
+/// the context "StringTable" by the installed translators, else the text.
+QString LoadResourceText(int id);
 
 /// A numbered icon resource, null when there is none.
 QIcon LoadResourceIcon(int id);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/MessageText.h"
 #include "core/Reporter.h"
 
 namespace vantrel {
@@ -29,7 +30,8 @@ struct ToolConfig {
 inline constexpr std::string_view kConfigFileName = "confight.ini";
 
 /// What the operator is told when no configuration file is found.
-inline constexpr std::string_view kConfigMissingMessage = "配置文件丢失,请检查!";
+inline constexpr std::string_view kConfigMissingMessage =
+    VANTREL_TRANSLATE_NOOP("Messages", "配置文件丢失,请检查!");
 
 /// Default of each of the three vendor texts: two spaces.
 inline constexpr std::string_view kVendorTextDefault = "  ";

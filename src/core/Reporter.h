@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MessageText.h"
+
 namespace vantrel {
 
 /// The one way anything in the tool tells the operator something.
@@ -16,6 +18,15 @@ class Reporter {
 public:
     virtual ~Reporter() = default;
     virtual void ShowMessage(std::string_view text) = 0;
+
+    /// A message that carries texts of its own (a file name, a number):
+    /// `pattern` with %1, %2, ... standing for `args`. A reporter that
+    /// translates looks the pattern up and fills in the translation; by
+    /// default the filled-in pattern is shown like any other message.
+    virtual void ShowPatternMessage(std::string_view pattern,
+                                    const std::vector<std::string>& args) {
+        ShowMessage(FillMessage(pattern, args));
+    }
 };
 
 /// Keeps every message it is shown, in order. Used by tests and by callers

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/MessageText.h"
 #include "core/Reporter.h"
 #include "device/CommandBlock.h"
 #include "device/HidPort.h"
@@ -19,14 +20,22 @@ inline constexpr std::uint16_t kModuleProductId = 0x185F;
 /// The name under which an identified module is listed.
 inline constexpr std::string_view kModuleName = "MOVRA V2.0";
 
-inline constexpr std::string_view kInitFailedText = "设备初始化失败";
-inline constexpr std::string_view kModuleOfflineText = "模块不在线";
-inline constexpr std::string_view kModuleInvalidText = "此模块非法，请检查！";
-inline constexpr std::string_view kDebounceTooSmallText = "注意，按键消抖值不能小于10 MS";
-inline constexpr std::string_view kDebounceTooLargeText = "注意，按键消抖值不能大于255 MS";
-inline constexpr std::string_view kSlotOutOfRangeText = "注意，按键编号必须在 KEY-1 到 KEY-64 之间";
-inline constexpr std::string_view kActionTypeInvalidText = "注意，按键动作类型无效";
-inline constexpr std::string_view kParameterOutOfRangeText = "注意，参数值超出范围";
+inline constexpr std::string_view kInitFailedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "设备初始化失败");
+inline constexpr std::string_view kModuleOfflineText =
+    VANTREL_TRANSLATE_NOOP("Messages", "模块不在线");
+inline constexpr std::string_view kModuleInvalidText =
+    VANTREL_TRANSLATE_NOOP("Messages", "此模块非法，请检查！");
+inline constexpr std::string_view kDebounceTooSmallText =
+    VANTREL_TRANSLATE_NOOP("Messages", "注意，按键消抖值不能小于10 MS");
+inline constexpr std::string_view kDebounceTooLargeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "注意，按键消抖值不能大于255 MS");
+inline constexpr std::string_view kSlotOutOfRangeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "注意，按键编号必须在 KEY-1 到 KEY-64 之间");
+inline constexpr std::string_view kActionTypeInvalidText =
+    VANTREL_TRANSLATE_NOOP("Messages", "注意，按键动作类型无效");
+inline constexpr std::string_view kParameterOutOfRangeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "注意，参数值超出范围");
 
 /// Module memory map.
 inline constexpr std::uint32_t kIdentityAddress = 0;

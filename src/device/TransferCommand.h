@@ -4,16 +4,19 @@
 #include <span>
 #include <string_view>
 
+#include "core/MessageText.h"
 #include "core/Reporter.h"
 #include "device/CommandBlock.h"
 #include "device/HidPort.h"
 
 namespace vantrel {
 
-inline constexpr std::string_view kCommandWriteErrorText =
-    "写命令错误，请检查模块是否在线，或者重新点击查找设备再试。";
-inline constexpr std::string_view kDataWriteErrorText = "写数据错误";
-inline constexpr std::string_view kDataReadErrorText = "读数据错误";
+inline constexpr std::string_view kCommandWriteErrorText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "写命令错误，请检查模块是否在线，或者重新点击查找设备再试。");
+inline constexpr std::string_view kDataWriteErrorText =
+    VANTREL_TRANSLATE_NOOP("Messages", "写数据错误");
+inline constexpr std::string_view kDataReadErrorText =
+    VANTREL_TRANSLATE_NOOP("Messages", "读数据错误");
 
 /// Sends `block` to the module and then moves its data phase in pieces of at
 /// most 64 bytes: written from `data` when the block's direction is a write,

@@ -3,13 +3,26 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
+
+#include "core/MessageText.h"
 
 namespace vantrel {
 
 namespace {
 
 constexpr const char* kPathPrefix = "virtual-module:";
+
+//: %1 is the image file, %2 what the platform said.
+constexpr std::string_view kImageCreateFailedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "无法创建模拟模块映像文件：%1（%2）");
+//: %1 is the image file.
+constexpr std::string_view kImageReadFailedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "无法读取模拟模块映像文件：%1");
+//: %1 is the image file, %2 its size and %3 the size it should have, in bytes.
+constexpr std::string_view kImageSizeWrongText =
+    VANTREL_TRANSLATE_NOOP("Messages", "模拟模块映像文件大小错误：%1 有 %2 字节，应为 %3 字节");
 
 std::string PathText(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -60,8 +73,8 @@ std::unique_ptr<VirtualModule> VirtualModule::WithImageFile(const std::filesyste
     std::error_code error;
     if (!std::filesystem::exists(imageFile, error)) {
         if (!module->SaveImage()) {
-            reporter.ShowMessage("无法创建模拟模块映像文件：" + PathText(imageFile) + "（" +
-                                 module->m_lastSaveError + "）");
+            reporter.ShowPatternMessage(kImageCreateFailedText,
+                                        {PathText(imageFile), module->m_lastSaveError});
             return nullptr;
         }
         return module;
@@ -69,18 +82,18 @@ std::unique_ptr<VirtualModule> VirtualModule::WithImageFile(const std::filesyste
 
     std::ifstream in(imageFile, std::ios::binary);
     if (!in || std::filesystem::is_directory(imageFile, error)) {
-        reporter.ShowMessage("无法读取模拟模块映像文件：" + PathText(imageFile));
+        reporter.ShowPatternMessage(kImageReadFailedText, {PathText(imageFile)});
         return nullptr;
     }
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        reporter.ShowMessage("无法读取模拟模块映像文件：" + PathText(imageFile));
+        reporter.ShowPatternMessage(kImageReadFailedText, {PathText(imageFile)});
         return nullptr;
     }
     if (bytes.size() != kMemorySize) {
-        reporter.ShowMessage("模拟模块映像文件大小错误：" + PathText(imageFile) + " 有 " +
-                             std::to_string(bytes.size()) + " 字节，应为 " +
-                             std::to_string(kMemorySize) + " 字节");
+        reporter.ShowPatternMessage(
+            kImageSizeWrongText,
+            {PathText(imageFile), std::to_string(bytes.size()), std::to_string(kMemorySize)});
         return nullptr;
     }
     std::transform(bytes.begin(), bytes.end(), module->m_memory.begin(),

@@ -17,13 +17,13 @@ constexpr std::uint8_t kWheelPresent = 0x40;
 
 constexpr std::array<MouseMove, 4> kMoves{{
     {ids::kMoveUp, ids::kUpPixels, 0x00, "MoveUp(%d)Pixel",
-     "向上像素移动数值设置过大,设置值不应超过127"},
+     VANTREL_TRANSLATE_NOOP("Messages", "向上像素移动数值设置过大,设置值不应超过127")},
     {ids::kMoveDown, ids::kDownPixels, 0x08, "MoveDown(%d)Pixel",
-     "向下像素移动数值设置过大,设置值不应超过127"},
+     VANTREL_TRANSLATE_NOOP("Messages", "向下像素移动数值设置过大,设置值不应超过127")},
     {ids::kMoveLeft, ids::kLeftPixels, 0x10, "Move Left(%d)Pixel",
-     "向左像素移动数值设置过大,设置值不应超过127"},
+     VANTREL_TRANSLATE_NOOP("Messages", "向左像素移动数值设置过大,设置值不应超过127")},
     {ids::kMoveRight, ids::kRightPixels, 0x18, "Move Right(%d)Pixel",
-     "向右像素移动数值设置过大,设置值不应超过127"},
+     VANTREL_TRANSLATE_NOOP("Messages", "向右像素移动数值设置过大,设置值不应超过127")},
 }};
 
 /// Puts `number` in place of the one "%d" of `format`.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/MessageText.h"
 #include "core/Reporter.h"
 #include "editors/Action.h"
 
@@ -48,7 +49,8 @@ struct MouseMove {
 std::span<const MouseMove> MouseMoveTable();
 
 /// The message shown when the wheel's tick count is too large.
-inline constexpr const char* kWheelTooLargeMessage = "滚动刻度数值设置过大,设置值不应超过127";
+inline constexpr const char* kWheelTooLargeMessage =
+    VANTREL_TRANSLATE_NOOP("Messages", "滚动刻度数值设置过大,设置值不应超过127");
 
 /// GetAction of the mouse page on its control states. The caller zeroes the
 /// code bytes. A move whose count byte (the number's low 8 bits) is 128-255,

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "core/MessageText.h"
+
 namespace vantrel {
 
 namespace {
 
-constexpr std::string_view kParametersFailedText = "配置写入失败";
-constexpr std::string_view kKeyWriteFailedText = "设置失败!!";
+constexpr std::string_view kParametersFailedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "配置写入失败");
+constexpr std::string_view kKeyWriteFailedText = VANTREL_TRANSLATE_NOOP("Messages", "设置失败!!");
 
 std::string KeyList(const std::vector<int>& keys) {
     if (keys.empty()) {

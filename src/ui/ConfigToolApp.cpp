@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTranslator>
 
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
@@ -23,6 +24,7 @@
 #include "ui/QtOwnership.h"
 #include "ui/Skin.h"
 #include "ui/StartupProbe.h"
+#include "ui/Translation.h"
 
 namespace vantrel {
 
@@ -31,6 +33,7 @@ namespace {
 struct Options {
     QString simulateFile;
     QString configFile;
+    QString language;  ///< --lang, else VANTREL_LANG
 };
 
 Options ParseOptions(const QApplication& app) {
@@ -44,10 +47,34 @@ Options ParseOptions(const QApplication& app) {
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Use the configuration file <file>."),
                                     QStringLiteral("file"));
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QStringLiteral("Interface language: zh (Chinese, the default) or en (English). "
+                       "Without it, the environment variable VANTREL_LANG is used."),
+        QStringLiteral("language"));
     parser.addOption(simulate);
     parser.addOption(config);
+    parser.addOption(lang);
     parser.process(app);
-    return Options{parser.value(simulate), parser.value(config)};
+    return Options{parser.value(simulate), parser.value(config),
+                   parser.isSet(lang) ? parser.value(lang) : qEnvironmentVariable("VANTREL_LANG")};
+}
+
+/// Installs the English translation when `language` asks for it. A language
+/// the interface has no texts in leaves it Chinese, and says so on stderr.
+void SetUpLanguage(QApplication& app, const QString& language, QTranslator& translator) {
+    const std::optional<UiLanguage> chosen = UiLanguageFromName(language);
+    if (!chosen) {
+        std::fprintf(stderr, "vantrel: no interface in language \"%s\"; it stays Chinese\n",
+                     language.toLocal8Bit().constData());
+        return;
+    }
+    if (*chosen != UiLanguage::English) {
+        return;
+    }
+    if (!LoadEnglishTranslation(translator) || !app.installTranslator(&translator)) {
+        std::fprintf(stderr, "vantrel: the English translation cannot be loaded\n");
+    }
 }
 
 /// An image of the dialog for the documentation: its client area under a
@@ -116,6 +143,9 @@ QString ConfigToolApp::ApplicationTitle() {
 
 int ConfigToolApp::InitInstance(ModulePath& modulePath, IniFile& iniFile) {
     const Options options = ParseOptions(*this);
+    // Before anything shows a text; it outlives every window and message.
+    QTranslator translator;
+    SetUpLanguage(*this, options.language, translator);
     MessageBoxReporter reporter(ApplicationTitle());
 
     std::unique_ptr<HidPort> port;

@@ -11,10 +11,12 @@ class ModulePath;
 /// The application object. Its start-up runs the main dialog modally and then
 /// lets the process end; it has no window and no event loop of its own.
 ///
-///   vantrel [--simulate FILE] [--config FILE]
+///   vantrel [--simulate FILE] [--config FILE] [--lang LANGUAGE]
 ///
 /// --simulate runs the tool against the virtual module whose memory is kept in
-/// FILE (created when missing); --config names the configuration file.
+/// FILE (created when missing); --config names the configuration file; --lang
+/// en (or the environment variable VANTREL_LANG=en, which --lang overrides)
+/// shows the interface in English, zh or nothing in Chinese.
 class ConfigToolApp : public QApplication {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +36,17 @@ constexpr int kKeyboardPageTemplate = 130;
 constexpr int kMousePageTemplate = 131;
 constexpr int kMinimumDebounceMs = 10;
 constexpr int kMaximumDebounceMs = 255;
+
+// What the dialog itself tells the operator, looked up by the reporter in the
+// context "Messages" like the messages of the core.
+constexpr const char* kParametersFailedText = QT_TRANSLATE_NOOP("Messages", "配置写入失败");
+constexpr const char* kParametersDoneText = QT_TRANSLATE_NOOP("Messages", " 配置写入完成");
+constexpr const char* kFactoryResetFailedText = QT_TRANSLATE_NOOP("Messages", "恢复出厂失败");
+constexpr const char* kFactoryResetDoneText = QT_TRANSLATE_NOOP("Messages", "恢复出厂设置完成");
+constexpr const char* kNoKeySlotText = QT_TRANSLATE_NOOP("Messages", "请先选择按键");
+constexpr const char* kKeyWriteFailedText = QT_TRANSLATE_NOOP("Messages", "设置失败!!");
+constexpr const char* kProfileWrittenText = QT_TRANSLATE_NOOP("Messages", "方案写入完成");
+constexpr const char* kProfileSavedText = QT_TRANSLATE_NOOP("Messages", "方案保存完成");
 
 constexpr QRgb kContactColour = qRgb(0, 69, 214);
 constexpr QRgb kNoteColour = qRgb(255, 0, 0);
@@ -120,15 +132,18 @@ void ConfigToolDlg::InitDialog() {
     m_initialised = true;
 
     BuildControls();
-    AddAboutItem(*this, QString::fromStdString(LoadResourceString(kIdsAboutBox)),
-                 [this]() { OnAbout(); });
+    AddAboutItem(*this, LoadResourceText(kIdsAboutBox), [this]() { OnAbout(); });
     AddProfileItems();
     setWindowIcon(m_icon);
     m_logCount = 0;
     LoadToolConfig();
 
-    m_tab->AddPage(KeyboardSettingDlg::Class(), QStringLiteral("键盘"), kKeyboardPageTemplate, 0);
-    m_tab->AddPage(MouseSettingDlg::Class(), QStringLiteral("鼠标"), kMousePageTemplate, 0);
+    // The dialog's own texts are translated in the context "ConfigToolDlg",
+    // spelt out: lupdate does not always see which namespace a class is in.
+    m_tab->AddPage(KeyboardSettingDlg::Class(),
+                   QCoreApplication::translate("ConfigToolDlg", "键盘"), kKeyboardPageTemplate, 0);
+    m_tab->AddPage(MouseSettingDlg::Class(), QCoreApplication::translate("ConfigToolDlg", "鼠标"),
+                   kMousePageTemplate, 0);
     m_tab->SelectPage(0);
     m_tab->SetActiveIndex(0);
     m_tab->LayoutPages();
@@ -146,7 +161,7 @@ void ConfigToolDlg::InitDialog() {
 void ConfigToolDlg::BuildControls() {
     const DialogTemplate& dialogTemplate = MainDialogTemplate();
     m_controls = BuildDialog(dialogTemplate, *this, CreateTabHost);
-    setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+    setWindowTitle(TemplateText(dialogTemplate, dialogTemplate.caption));
 
     m_tab = m_controls.Get<SettingTabCtrl>(kIdcTab);
     m_baud = m_controls.Get<QComboBox>(kIdcBaud);
@@ -269,7 +284,7 @@ void ConfigToolDlg::OnWriteParameters() {
     const int result = m_services.link.WriteParameters(
         m_baud->currentIndex(), m_workMode->currentIndex(), m_longPress->currentIndex(), debounce);
     if (result <= 0) {
-        m_services.reporter.ShowMessage("配置写入失败");
+        m_services.reporter.ShowMessage(kParametersFailedText);
     } else {
         if (const std::optional<std::string> id = ModuleId()) {
             RecordParameterWrite(*id,
@@ -277,7 +292,7 @@ void ConfigToolDlg::OnWriteParameters() {
                                   m_longPress->currentIndex(), debounce},
                                  m_services.reporter);
         }
-        m_services.reporter.ShowMessage(" 配置写入完成");
+        m_services.reporter.ShowMessage(kParametersDoneText);
     }
 }
 
@@ -294,10 +309,10 @@ void ConfigToolDlg::OnFactoryReset() {
         RecordFactoryReset(*id, result.first > 0, result.second > 0, m_services.reporter);
     }
     if (result.second <= 0) {
-        m_services.reporter.ShowMessage("恢复出厂失败");
+        m_services.reporter.ShowMessage(kFactoryResetFailedText);
         return;
     }
-    m_services.reporter.ShowMessage("恢复出厂设置完成");
+    m_services.reporter.ShowMessage(kFactoryResetDoneText);
     OnFindModule();
 }
 
@@ -305,7 +320,7 @@ void ConfigToolDlg::OnWriteKey() {
     const int selection = m_keySlot->currentIndex();
     // Before a module has been identified the selector holds no key slot.
     if (selection < 0 || selection >= m_keySlotCount) {
-        m_services.reporter.ShowMessage("请先选择按键");
+        m_services.reporter.ShowMessage(kNoKeySlotText);
         return;
     }
     const int slot = selection & 0xFF;
@@ -341,7 +356,7 @@ void ConfigToolDlg::OnWriteKey() {
     }
     const int result = m_services.link.WriteKeyRecord(slot, actionType, code);
     if (result <= 0) {
-        m_services.reporter.ShowMessage("设置失败!!");
+        m_services.reporter.ShowMessage(kKeyWriteFailedText);
         return;
     }
     AddLogLine(QStringLiteral("KEY-%1 = %2")
@@ -382,9 +397,11 @@ std::optional<std::string> ConfigToolDlg::ModuleId() const {
 }
 
 void ConfigToolDlg::AddProfileItems() {
-    auto* load = MakeChild<QAction>(this, QStringLiteral("载入方案(&L)..."));
+    auto* load =
+        MakeChild<QAction>(this, QCoreApplication::translate("ConfigToolDlg", "载入方案(&L)..."));
     connect(load, &QAction::triggered, this, &ConfigToolDlg::OnLoadProfile);
-    auto* save = MakeChild<QAction>(this, QStringLiteral("保存方案(&S)..."));
+    auto* save =
+        MakeChild<QAction>(this, QCoreApplication::translate("ConfigToolDlg", "保存方案(&S)..."));
     connect(save, &QAction::triggered, this, &ConfigToolDlg::OnSaveProfile);
     addAction(load);
     addAction(save);
@@ -392,17 +409,18 @@ void ConfigToolDlg::AddProfileItems() {
 }
 
 void ConfigToolDlg::OnLoadProfile() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QStringLiteral("载入方案"), QString(),
-                                     QStringLiteral("方案 (*.yaml *.yml);;所有文件 (*)"));
+    const QString file = QFileDialog::getOpenFileName(
+        this, QCoreApplication::translate("ConfigToolDlg", "载入方案"), QString(),
+        QCoreApplication::translate("ConfigToolDlg", "方案 (*.yaml *.yml);;所有文件 (*)"));
     if (!file.isEmpty()) {
         LoadProfile(std::filesystem::path(file.toStdU16String()));
     }
 }
 
 void ConfigToolDlg::OnSaveProfile() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("保存方案"), QString(),
-                                                      QStringLiteral("方案 (*.yaml *.yml)"));
+    const QString file = QFileDialog::getSaveFileName(
+        this, QCoreApplication::translate("ConfigToolDlg", "保存方案"), QString(),
+        QCoreApplication::translate("ConfigToolDlg", "方案 (*.yaml *.yml)"));
     if (!file.isEmpty()) {
         SaveProfile(std::filesystem::path(file.toStdU16String()));
     }
@@ -438,7 +456,7 @@ void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
     const ApplyOutcome outcome = ApplyProfile(m_services.link, *checked.plan, reporter,
                                               RecordingObserver(ModuleId(), reporter, show));
     if (outcome.Succeeded()) {
-        reporter.ShowMessage("方案写入完成");
+        reporter.ShowMessage(kProfileWrittenText);
     } else if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
         reporter.ShowMessage(DescribeStop(outcome));
     }
@@ -457,7 +475,7 @@ void ConfigToolDlg::SaveProfile(const std::filesystem::path& file) {
         reporter.ShowMessage(error);
         return;
     }
-    reporter.ShowMessage("方案保存完成");
+    reporter.ShowMessage(kProfileSavedText);
 }
 
 void ConfigToolDlg::OnAbout() {

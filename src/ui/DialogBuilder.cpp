@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 
 #include "ui/QtOwnership.h"
+#include "ui/TextRoom.h"
 
 namespace vantrel {
 
@@ -98,13 +100,14 @@ Qt::Alignment AlignmentOf(const ControlTemplate& control) {
 
 /// A drop-down combo box with an edit field: typing into the field while the
 /// list is closed leaves no item selected, as the Windows control does.
-QComboBox* MakeDropDownCombo(QWidget* parent, const ControlTemplate& control) {
+QComboBox* MakeDropDownCombo(QWidget* parent, const DialogTemplate& dialogTemplate,
+                             const ControlTemplate& control) {
     auto* combo = MakeChild<QComboBox>(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     for (const std::string& item : control.items) {
-        combo->addItem(QString::fromStdString(item));
+        combo->addItem(TemplateText(dialogTemplate, item));
     }
     if ((control.styles & kSort) != 0) {
         combo->model()->sort(0);
@@ -124,8 +127,9 @@ QComboBox* MakeDropDownCombo(QWidget* parent, const ControlTemplate& control) {
     return combo;
 }
 
-QWidget* MakeDefaultControl(const ControlTemplate& control, QWidget* parent) {
-    const QString text = QString::fromStdString(control.text);
+QWidget* MakeDefaultControl(const DialogTemplate& dialogTemplate, const ControlTemplate& control,
+                            QWidget* parent) {
+    const QString text = TemplateText(dialogTemplate, control.text);
     switch (control.kind) {
         case ControlKind::GroupBox: {
             auto* box = MakeChild<QGroupBox>(parent, text);
@@ -159,11 +163,11 @@ QWidget* MakeDefaultControl(const ControlTemplate& control, QWidget* parent) {
             return edit;
         }
         case ControlKind::ComboBox:
-            return MakeDropDownCombo(parent, control);
+            return MakeDropDownCombo(parent, dialogTemplate, control);
         case ControlKind::ListBox: {
             auto* list = MakeChild<QListWidget>(parent);
             for (const std::string& item : control.items) {
-                list->addItem(QString::fromStdString(item));
+                list->addItem(TemplateText(dialogTemplate, item));
             }
             list->setSortingEnabled((control.styles & kSort) != 0);
             list->setFrameShape((control.styles & kBorder) != 0 ? QFrame::StyledPanel
@@ -225,7 +229,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
 
     dialog.setFont(controls.font);
     if (!dialogTemplate.caption.empty()) {
-        dialog.setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+        dialog.setWindowTitle(TemplateText(dialogTemplate, dialogTemplate.caption));
     }
     dialog.resize(MapDialogRect(units, 0, 0, dialogTemplate.width, dialogTemplate.height).size());
 
@@ -236,6 +240,8 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
     // Owned by the dialog; a widget whose style is gone falls back to the
     // application's.
     auto* buttonStyle = MakeChild<DialogControlStyle>(&dialog);
+    // Controls shown with a translation of their text.
+    std::vector<QWidget*> translated;
 
     for (const ControlTemplate& control : dialogTemplate.controls) {
         if ((control.styles & kOpensGroup) != 0 && !groups.back().empty()) {
@@ -243,7 +249,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
         }
         QWidget* widget = factory ? factory(control, &dialog) : nullptr;
         if (widget == nullptr) {
-            widget = MakeDefaultControl(control, &dialog);
+            widget = MakeDefaultControl(dialogTemplate, control, &dialog);
         } else if (widget->parentWidget() != &dialog) {
             widget->setParent(&dialog);
         }
@@ -278,6 +284,10 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
             qobject_cast<QRadioButton*>(widget) != nullptr) {
             widget->setStyle(buttonStyle);
         }
+        if (!control.text.empty() &&
+            TemplateText(dialogTemplate, control.text) != QString::fromStdString(control.text)) {
+            translated.push_back(widget);
+        }
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previousFocusable != nullptr) {
                 QWidget::setTabOrder(previousFocusable, widget);
@@ -291,7 +301,20 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
             radio->SetGroup(group);
         }
     }
+    MakeRoomForTexts(dialog, translated);
     return controls;
+}
+
+QByteArray TemplateContext(int templateId) {
+    return QByteArrayLiteral("Dialog") + QByteArray::number(templateId);
+}
+
+QString TemplateText(const DialogTemplate& dialogTemplate, const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    return QCoreApplication::translate(TemplateContext(dialogTemplate.id).constData(),
+                                       text.c_str());
 }
 
 AutoRadioButton::AutoRadioButton(const QString& text, QWidget* parent)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QFont>
 #include <QPointer>
 #include <QRadioButton>
@@ -28,13 +29,23 @@ struct DialogControls {
     }
 };
 
+/// The translation context of the texts of template `templateId`:
+/// "Dialog102" for template 102. Each template file marks its texts with it.
+QByteArray TemplateContext(int templateId);
+
+/// A text of `dialogTemplate` (its caption, a control's text or item) as the
+/// operator sees it: the translation that the installed translators give in
+/// the template's context, else the text itself.
+QString TemplateText(const DialogTemplate& dialogTemplate, const std::string& text);
+
 /// Creates a control of its own for a template entry (the main dialog's tab
 /// control, for instance); returning null lets the builder create its default.
 using ControlFactory = std::function<QWidget*(const ControlTemplate&, QWidget* parent)>;
 
 /// Turns a dialog template into child widgets of `dialog`: sizes the dialog
 /// and places every control by converting dialog units to pixels from the
-/// dialog font's metrics, applies styles, and forms the radio groups by
+/// dialog font's metrics, gives the dialog and its controls their texts
+/// through TemplateText, applies styles, and forms the radio groups by
 /// template order as automatic radio buttons do.
 ///
 /// Every control with an id gets the id as its object name ("1022") and as

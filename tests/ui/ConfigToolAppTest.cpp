@@ -115,5 +115,53 @@ TEST(StartupTest, ToolStartsOnTheVirtualModuleAndEnds) {
     EXPECT_EQ(QFileInfo(image).size(), 256);
 }
 
+// The language comes from --lang, else from VANTREL_LANG; a language the
+// interface has no texts in is told on stderr and the tool runs on in Chinese.
+TEST(StartupTest, LanguageOptionWinsOverTheEnvironmentAndUnknownOnesAreTold) {
+    struct Case {
+        const char* environment;  ///< VANTREL_LANG, or null for none
+        QStringList options;
+        bool told;  ///< an unknown language is reported
+    };
+    const Case cases[] = {
+        {nullptr, {QStringLiteral("--lang"), QStringLiteral("en")}, false},
+        {"en", {}, false},
+        {"xx", {}, true},
+        {"xx", {QStringLiteral("--lang"), QStringLiteral("en")}, false},
+        {"en", {QStringLiteral("--lang"), QStringLiteral("xx")}, true},
+        {nullptr, {QStringLiteral("--lang"), QStringLiteral("zh_CN")}, false},
+    };
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("confight.ini"));
+    test::WriteConfigFile(std::filesystem::path(config.toStdU16String()), {});
+    for (const Case& c : cases) {
+        const std::string name = (c.environment != nullptr ? c.environment : "-") +
+                                 std::string(" ") + c.options.join(' ').toStdString();
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("VANTREL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("VANTREL_LANG"));
+        if (c.environment != nullptr) {
+            environment.insert(QStringLiteral("VANTREL_LANG"), QString::fromUtf8(c.environment));
+        }
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(VANTREL_EXECUTABLE),
+                   QStringList{QStringLiteral("--simulate"), dir.filePath(QStringLiteral("m.img")),
+                               QStringLiteral("--config"), config} +
+                       c.options);
+        ASSERT_TRUE(tool.waitForStarted()) << name;
+        if (!tool.waitForFinished(60000)) {
+            tool.kill();
+            tool.waitForFinished();
+            FAIL() << name << ": the tool did not end";
+        }
+        const QString errors = QString::fromLocal8Bit(tool.readAllStandardError());
+        EXPECT_EQ(tool.exitCode(), 0) << name << ": " << errors.toStdString();
+        EXPECT_EQ(errors.contains(QStringLiteral("no interface in language \"xx\"")), c.told)
+            << name << ": " << errors.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vantrel
