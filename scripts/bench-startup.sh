@@ -73,23 +73,34 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# measure COMMAND...: prints "<median microseconds> <median peak RSS KiB>".
-measure() {
-    local i
-    run_once "$@" >/dev/null # warm-up: file and font caches
-    : >"$WORK/samples"
-    for ((i = 0; i < RUNS; i++)); do
-        run_once "$@" >>"$WORK/samples"
-    done
-    echo "$(cut -d' ' -f1 "$WORK/samples" | median) $(cut -d' ' -f2 "$WORK/samples" | median)"
-}
-
+# The programs run in turn, one run of each per round, so that a change of the
+# machine's load during the benchmark (other builds, for instance) weighs on
+# all of them alike; each gets one warm-up run first (file and font caches).
 TOOL=("$BIN/vantrel" --simulate "$WORK/module.img" --config "$WORK/confight.ini")
-read -r tool_us tool_kib < <(measure "${TOOL[@]}")
+run_once "${TOOL[@]}" >/dev/null
 # The tool reports its window's size with the first paint.
 read -r width height < <(awk '$1 == "window-size" { print $2, $3 }' "$WORK/stderr")
-read -r base_us base_kib < <(measure "$BIN/vantrel_bench_minimal_dialog")
-read -r big_us big_kib < <(measure "$BIN/vantrel_bench_minimal_dialog" "$width" "$height")
+BASE=("$BIN/vantrel_bench_minimal_dialog")
+BIG=("$BIN/vantrel_bench_minimal_dialog" "$width" "$height")
+run_once "${BASE[@]}" >/dev/null
+run_once "${BIG[@]}" >/dev/null
+: >"$WORK/tool" && : >"$WORK/base" && : >"$WORK/big"
+for ((i = 0; i < RUNS; i++)); do
+    run_once "${TOOL[@]}" >>"$WORK/tool"
+    run_once "${BASE[@]}" >>"$WORK/base"
+    run_once "${BIG[@]}" >>"$WORK/big"
+done
+
+# medians FILE: prints "<median microseconds> <median peak RSS KiB>".
+medians() {
+    echo "$(cut -d' ' -f1 "$1" | median) $(cut -d' ' -f2 "$1" | median)"
+}
+read -r tool_us tool_kib < <(medians "$WORK/tool")
+read -r base_us base_kib < <(medians "$WORK/base")
+read -r big_us big_kib < <(medians "$WORK/big")
+if [ -n "${SAMPLES_DIR:-}" ]; then
+    cp "$WORK/tool" "$WORK/base" "$WORK/big" "$SAMPLES_DIR/"
+fi
 
 awk -v tu="$tool_us" -v tk="$tool_kib" -v bu="$base_us" -v bk="$base_kib" \
     -v gu="$big_us" -v gk="$big_kib" -v size="$width x $height" -v runs="$RUNS" -v platform="${QT_QPA_PLATFORM:-xcb}" '

@@ -1,7 +1,9 @@
 #include "ui/DialogBuilder.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,9 +179,10 @@ QWidget* MakeDefaultControl(const ControlTemplate& control, QWidget* parent) {
     return MakeChild<QWidget>(parent);
 }
 
-}  // namespace
-
-QFont ChooseDialogFont(const std::string& family, int pointSize) {
+/// The search behind ChooseDialogFont. Each family looked up goes through
+/// fontconfig's substitution rules (about a millisecond each on the build
+/// machine), so the result is kept (DialogFontCache).
+QFont SearchDialogFont(const std::string& family, int pointSize) {
     const QString wanted = QString::fromStdString(family);
     QStringList candidates{wanted};
     if (wanted == QStringLiteral("宋体")) {
@@ -200,6 +204,71 @@ QFont ChooseDialogFont(const std::string& family, int pointSize) {
     return QFont(wanted, pointSize);
 }
 
+/// The dialog fonts chosen so far, with their base units, kept by the
+/// application object: every dialog and page asks for the same face, and the
+/// font database does not change while the tool runs. A change of the
+/// application's font database empties it.
+class DialogFontCache : public QObject {
+    Q_OBJECT
+public:
+    struct Choice {
+        QFont font;
+        DialogBaseUnits units;
+    };
+
+    explicit DialogFontCache(QGuiApplication& application) {
+        connect(&application, &QGuiApplication::fontDatabaseChanged, this,
+                [this]() { m_choices.clear(); });
+    }
+
+    /// The cache of the running application; null without one.
+    static DialogFontCache* OfApplication() {
+        auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (application == nullptr) {
+            return nullptr;
+        }
+        auto* cache =
+            application->findChild<DialogFontCache*>(QString(), Qt::FindDirectChildrenOnly);
+        if (cache == nullptr) {
+            cache = MakeChild<DialogFontCache>(application, *application);
+        }
+        return cache;
+    }
+
+    const Choice& Get(const std::string& family, int pointSize) {
+        auto key = std::make_pair(family, pointSize);
+        auto it = m_choices.find(key);
+        if (it == m_choices.end()) {
+            QFont font = SearchDialogFont(family, pointSize);
+            const DialogBaseUnits units = BaseUnitsOf(font);
+            it = m_choices.emplace(std::move(key), Choice{std::move(font), units}).first;
+        }
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<std::string, int>, Choice> m_choices;
+};
+
+/// The dialog font for a template and its base units.
+DialogFontCache::Choice DialogFontOf(const DialogTemplate& dialogTemplate) {
+    if (DialogFontCache* cache = DialogFontCache::OfApplication()) {
+        return cache->Get(dialogTemplate.fontName, dialogTemplate.fontPointSize);
+    }
+    QFont font = SearchDialogFont(dialogTemplate.fontName, dialogTemplate.fontPointSize);
+    const DialogBaseUnits units = BaseUnitsOf(font);
+    return DialogFontCache::Choice{std::move(font), units};
+}
+
+}  // namespace
+
+QFont ChooseDialogFont(const std::string& family, int pointSize) {
+    if (DialogFontCache* cache = DialogFontCache::OfApplication()) {
+        return cache->Get(family, pointSize).font;
+    }
+    return SearchDialogFont(family, pointSize);
+}
+
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
@@ -218,8 +287,9 @@ QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int width, int h
 DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog,
                            const ControlFactory& factory) {
     DialogControls controls;
-    controls.font = ChooseDialogFont(dialogTemplate.fontName, dialogTemplate.fontPointSize);
-    const DialogBaseUnits units = BaseUnitsOf(controls.font);
+    const DialogFontCache::Choice choice = DialogFontOf(dialogTemplate);
+    controls.font = choice.font;
+    const DialogBaseUnits units = choice.units;
     controls.unitX = units.x / 4.0;
     controls.unitY = units.y / 8.0;
 
@@ -349,3 +419,5 @@ void AutoRadioButton::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace vantrel
+
+#include "DialogBuilder.moc"
