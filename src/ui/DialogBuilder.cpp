@@ -18,8 +18,11 @@
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTabWidget>
 
+#include "ui/BandedPaint.h"
 #include "ui/QtOwnership.h"
 
 namespace vantrel {
@@ -56,6 +59,29 @@ std::optional<QFont> FontIfPresent(const QString& family, int pointSize) {
     }
     return font;
 }
+
+/// A group box whose frame is painted band by band (PaintInBands); its title
+/// is painted once, after the frame, as the style paints the whole control.
+class DialogGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const QStyle::SubControls parts = option.subControls;
+        if ((parts & QStyle::SC_GroupBoxFrame) != 0) {
+            QStyleOptionGroupBox frame = option;
+            frame.subControls = QStyle::SC_GroupBoxFrame;
+            PaintInBands(painter, rect(),
+                         [&]() { painter.drawComplexControl(QStyle::CC_GroupBox, frame); });
+        }
+        option.subControls = parts & ~QStyle::SubControls(QStyle::SC_GroupBoxFrame);
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    }
+};
 
 /// The metrics of the Windows check box and radio button: a 13-pixel box and
 /// a small gap before the text, so that texts fit the template's widths.
@@ -131,7 +157,7 @@ QWidget* MakeDefaultControl(const ControlTemplate& control, QWidget* parent) {
     const QString text = QString::fromStdString(control.text);
     switch (control.kind) {
         case ControlKind::GroupBox: {
-            auto* box = MakeChild<QGroupBox>(parent, text);
+            auto* box = MakeChild<DialogGroupBox>(parent, text);
             // Like a Windows group box: drawn behind the controls it frames,
             // and clicks pass through it.
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -180,8 +206,7 @@ QWidget* MakeDefaultControl(const ControlTemplate& control, QWidget* parent) {
 }
 
 /// The search behind ChooseDialogFont. Each family looked up goes through
-/// fontconfig's substitution rules (about a millisecond each on the build
-/// machine), so the result is kept (DialogFontCache).
+/// fontconfig's substitution rules, so the result is kept (DialogFontCache).
 QFont SearchDialogFont(const std::string& family, int pointSize) {
     const QString wanted = QString::fromStdString(family);
     QStringList candidates{wanted};
