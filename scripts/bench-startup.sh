@@ -5,10 +5,12 @@
 # For each program, over RUNS runs (default 15, after one warm-up run), it
 # measures the time from process start until the program has painted its
 # dialog for the first time (VANTREL_EXIT_AFTER_SHOW=1 makes it print that
-# moment and end), and its peak resident memory (/usr/bin/time). It prints the
-# medians and the ratios tool / baseline; the targets are at most 1.3 for the
-# time and 1.2 for the memory. For comparison it also measures the baseline
-# opened at the tool's window size.
+# moment and end), and its peak resident memory (/usr/bin/time). The programs
+# take turns, one run each per round. It prints the medians and the ratios
+# tool / baseline; the targets are at most 1.3 for the time and 1.2 for the
+# memory. For comparison it also measures the baseline opened at the tool's
+# window size. With SAMPLES_DIR set, the samples ("<us> <KiB>" a line) are
+# copied there (tool, base, big).
 #
 # Runs on an X server: under xvfb-run when DISPLAY is not set, or with the
 # offscreen platform when QT_QPA_PLATFORM=offscreen is set.
@@ -73,38 +75,60 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# measure COMMAND...: prints "<median microseconds> <median peak RSS KiB>".
-measure() {
-    local i
-    run_once "$@" >/dev/null # warm-up: file and font caches
-    : >"$WORK/samples"
-    for ((i = 0; i < RUNS; i++)); do
-        run_once "$@" >>"$WORK/samples"
-    done
-    echo "$(cut -d' ' -f1 "$WORK/samples" | median) $(cut -d' ' -f2 "$WORK/samples" | median)"
-}
-
+# The programs run in turn, one run of each per round, so that a change of the
+# machine's load during the benchmark (other builds, for instance) weighs on
+# all of them alike; each gets one warm-up run first (file and font caches).
 TOOL=("$BIN/vantrel" --simulate "$WORK/module.img" --config "$WORK/confight.ini")
-read -r tool_us tool_kib < <(measure "${TOOL[@]}")
+run_once "${TOOL[@]}" >/dev/null
 # The tool reports its window's size with the first paint.
 read -r width height < <(awk '$1 == "window-size" { print $2, $3 }' "$WORK/stderr")
-read -r base_us base_kib < <(measure "$BIN/vantrel_bench_minimal_dialog")
-read -r big_us big_kib < <(measure "$BIN/vantrel_bench_minimal_dialog" "$width" "$height")
+BASE=("$BIN/vantrel_bench_minimal_dialog")
+BIG=("$BIN/vantrel_bench_minimal_dialog" "$width" "$height")
+run_once "${BASE[@]}" >/dev/null
+run_once "${BIG[@]}" >/dev/null
+: >"$WORK/tool" && : >"$WORK/base" && : >"$WORK/big"
+for ((i = 0; i < RUNS; i++)); do
+    run_once "${TOOL[@]}" >>"$WORK/tool"
+    run_once "${BASE[@]}" >>"$WORK/base"
+    run_once "${BIG[@]}" >>"$WORK/big"
+done
+
+# quartiles: prints the first and third quartile of the numbers on stdin.
+quartiles() {
+    sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
+
+# medians FILE: prints "<median microseconds> <median peak RSS KiB> <time q1> <time q3>".
+medians() {
+    echo "$(cut -d' ' -f1 "$1" | median) $(cut -d' ' -f2 "$1" | median)" \
+        "$(cut -d' ' -f1 "$1" | quartiles)"
+}
+read -r tool_us tool_kib tool_q1 tool_q3 < <(medians "$WORK/tool")
+read -r base_us base_kib base_q1 base_q3 < <(medians "$WORK/base")
+read -r big_us big_kib big_q1 big_q3 < <(medians "$WORK/big")
+if [ -n "${SAMPLES_DIR:-}" ]; then
+    cp "$WORK/tool" "$WORK/base" "$WORK/big" "$SAMPLES_DIR/"
+fi
 
 awk -v tu="$tool_us" -v tk="$tool_kib" -v bu="$base_us" -v bk="$base_kib" \
-    -v gu="$big_us" -v gk="$big_kib" -v size="$width x $height" -v runs="$RUNS" -v platform="${QT_QPA_PLATFORM:-xcb}" '
-function row(name, us, kib) { printf "  %-34s %10.1f %14.1f\n", name, us / 1000, kib / 1024 }
+    -v gu="$big_us" -v gk="$big_kib" -v size="$width x $height" -v runs="$RUNS" \
+    -v platform="${QT_QPA_PLATFORM:-xcb}" \
+    -v spread="$tool_q1 $tool_q3 $base_q1 $base_q3 $big_q1 $big_q3" '
+function row(name, us, kib, q1, q3) {
+    printf "  %-34s %10.1f %14.1f   %5.1f-%.1f\n", name, us / 1000, kib / 1024, q1 / 1000, q3 / 1000
+}
 BEGIN {
+    split(spread, q, " ")
     printf "process start to first paint, median of %d runs (%s)\n", runs, platform
-    printf "  %-34s %10s %14s\n", "", "time (ms)", "peak RSS (MiB)"
-    row("vantrel", tu, tk)
-    row("minimal Qt dialog (baseline)", bu, bk)
+    printf "  %-34s %10s %14s   %s\n", "", "time (ms)", "peak RSS (MiB)", "time q1-q3"
+    row("vantrel", tu, tk, q[1], q[2])
+    row("minimal Qt dialog (baseline)", bu, bk, q[3], q[4])
     tr = tu / bu; mr = tk / bk
     printf "  %-34s %10.2f %14.2f\n", "ratio vantrel / baseline", tr, mr
     printf "  %-34s %10s %14s\n", "target", "<= 1.30", "<= 1.20"
     printf "  %-34s %10s %14s\n", "result", (tr <= 1.3 ? "met" : "MISSED"), (mr <= 1.2 ? "met" : "MISSED")
     print ""
     printf "for comparison:\n"
-    row("minimal dialog at " size " px", gu, gk)
+    row("minimal dialog at " size " px", gu, gk, q[5], q[6])
     printf "  %-34s %10.2f %14.2f\n", "ratio vantrel / that", tu / gu, tk / gk
 }'

@@ -1,7 +1,9 @@
 #include "ui/DialogBuilder.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +12,18 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTabWidget>
 
+#include "ui/BandedPaint.h"
 #include "ui/QtOwnership.h"
 #include "ui/TextRoom.h"
 
@@ -55,6 +61,29 @@ std::optional<QFont> FontIfPresent(const QString& family, int pointSize) {
     }
     return font;
 }
+
+/// A group box whose frame is painted band by band (PaintInBands); its title
+/// is painted once, after the frame, as the style paints the whole control.
+class DialogGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const QStyle::SubControls parts = option.subControls;
+        if ((parts & QStyle::SC_GroupBoxFrame) != 0) {
+            QStyleOptionGroupBox frame = option;
+            frame.subControls = QStyle::SC_GroupBoxFrame;
+            PaintInBands(painter, rect(),
+                         [&]() { painter.drawComplexControl(QStyle::CC_GroupBox, frame); });
+        }
+        option.subControls = parts & ~QStyle::SubControls(QStyle::SC_GroupBoxFrame);
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    }
+};
 
 /// The metrics of the Windows check box and radio button: a 13-pixel box and
 /// a small gap before the text, so that texts fit the template's widths.
@@ -132,7 +161,7 @@ QWidget* MakeDefaultControl(const DialogTemplate& dialogTemplate, const ControlT
     const QString text = TemplateText(dialogTemplate, control.text);
     switch (control.kind) {
         case ControlKind::GroupBox: {
-            auto* box = MakeChild<QGroupBox>(parent, text);
+            auto* box = MakeChild<DialogGroupBox>(parent, text);
             // Like a Windows group box: drawn behind the controls it frames,
             // and clicks pass through it.
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -180,9 +209,9 @@ QWidget* MakeDefaultControl(const DialogTemplate& dialogTemplate, const ControlT
     return MakeChild<QWidget>(parent);
 }
 
-}  // namespace
-
-QFont ChooseDialogFont(const std::string& family, int pointSize) {
+/// The search behind ChooseDialogFont. Each family looked up goes through
+/// fontconfig's substitution rules, so the result is kept (DialogFontCache).
+QFont SearchDialogFont(const std::string& family, int pointSize) {
     const QString wanted = QString::fromStdString(family);
     QStringList candidates{wanted};
     if (wanted == QStringLiteral("宋体")) {
@@ -204,6 +233,71 @@ QFont ChooseDialogFont(const std::string& family, int pointSize) {
     return QFont(wanted, pointSize);
 }
 
+/// The dialog fonts chosen so far, with their base units, kept by the
+/// application object: every dialog and page asks for the same face, and the
+/// font database does not change while the tool runs. A change of the
+/// application's font database empties it.
+class DialogFontCache : public QObject {
+    Q_OBJECT
+public:
+    struct Choice {
+        QFont font;
+        DialogBaseUnits units;
+    };
+
+    explicit DialogFontCache(QGuiApplication& application) {
+        connect(&application, &QGuiApplication::fontDatabaseChanged, this,
+                [this]() { m_choices.clear(); });
+    }
+
+    /// The cache of the running application; null without one.
+    static DialogFontCache* OfApplication() {
+        auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (application == nullptr) {
+            return nullptr;
+        }
+        auto* cache =
+            application->findChild<DialogFontCache*>(QString(), Qt::FindDirectChildrenOnly);
+        if (cache == nullptr) {
+            cache = MakeChild<DialogFontCache>(application, *application);
+        }
+        return cache;
+    }
+
+    const Choice& Get(const std::string& family, int pointSize) {
+        auto key = std::make_pair(family, pointSize);
+        auto it = m_choices.find(key);
+        if (it == m_choices.end()) {
+            QFont font = SearchDialogFont(family, pointSize);
+            const DialogBaseUnits units = BaseUnitsOf(font);
+            it = m_choices.emplace(std::move(key), Choice{std::move(font), units}).first;
+        }
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<std::string, int>, Choice> m_choices;
+};
+
+/// The dialog font for a template and its base units.
+DialogFontCache::Choice DialogFontOf(const DialogTemplate& dialogTemplate) {
+    if (DialogFontCache* cache = DialogFontCache::OfApplication()) {
+        return cache->Get(dialogTemplate.fontName, dialogTemplate.fontPointSize);
+    }
+    QFont font = SearchDialogFont(dialogTemplate.fontName, dialogTemplate.fontPointSize);
+    const DialogBaseUnits units = BaseUnitsOf(font);
+    return DialogFontCache::Choice{std::move(font), units};
+}
+
+}  // namespace
+
+QFont ChooseDialogFont(const std::string& family, int pointSize) {
+    if (DialogFontCache* cache = DialogFontCache::OfApplication()) {
+        return cache->Get(family, pointSize).font;
+    }
+    return SearchDialogFont(family, pointSize);
+}
+
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
@@ -222,8 +316,9 @@ QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int width, int h
 DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog,
                            const ControlFactory& factory) {
     DialogControls controls;
-    controls.font = ChooseDialogFont(dialogTemplate.fontName, dialogTemplate.fontPointSize);
-    const DialogBaseUnits units = BaseUnitsOf(controls.font);
+    const DialogFontCache::Choice choice = DialogFontOf(dialogTemplate);
+    controls.font = choice.font;
+    const DialogBaseUnits units = choice.units;
     controls.unitX = units.x / 4.0;
     controls.unitY = units.y / 8.0;
 
@@ -372,3 +467,5 @@ void AutoRadioButton::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace vantrel
+
+#include "DialogBuilder.moc"

@@ -6,6 +6,7 @@
 #include <QStylePainter>
 #include <QTabBar>
 
+#include "ui/BandedPaint.h"
 #include "ui/QtOwnership.h"
 
 namespace vantrel {
@@ -172,7 +173,8 @@ void SettingTabCtrl::paintEvent(QPaintEvent* /*event*/) {
     option.rect = m_tabsAtBottom ? rect().adjusted(0, 0, 0, -h) : rect().adjusted(0, h, 0, 0);
     option.tabBarRect = m_tabBar->geometry();
     QStylePainter painter(this);
-    painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
+    PaintInBands(painter, rect(),
+                 [&]() { painter.drawPrimitive(QStyle::PE_FrameTabWidget, option); });
 }
 
 }  // namespace vantrel

@@ -78,6 +78,29 @@ TEST(DialogUnits, ComeFromTheDialogFont) {
     EXPECT_EQ(dialog.widget.font(), dialog.controls.font);
 }
 
+// The font and units are chosen once per face and size and then reused: a
+// dialog of another size or face must not get the first one's.
+TEST(DialogFont, FollowsEachTemplatesFaceAndSize) {
+    struct Case {
+        std::string face;
+        int pointSize;
+    };
+    for (const Case& c :
+         {Case{"宋体", 9}, Case{"宋体", 12}, Case{"宋体", 9}, Case{"Vantrel No Such Face", 10}}) {
+        DialogTemplate dialogTemplate = KeyboardPageTemplate();
+        dialogTemplate.fontName = c.face;
+        dialogTemplate.fontPointSize = c.pointSize;
+        BuiltDialog dialog(dialogTemplate);
+        const QFont font = ChooseDialogFont(c.face, c.pointSize);
+        EXPECT_EQ(font.pointSize(), c.pointSize) << c.face;
+        EXPECT_EQ(dialog.controls.font, font) << c.face << " " << c.pointSize;
+        const DialogBaseUnits units = BaseUnitsOf(font);
+        EXPECT_DOUBLE_EQ(dialog.controls.unitX, units.x / 4.0) << c.face << " " << c.pointSize;
+        EXPECT_DOUBLE_EQ(dialog.controls.unitY, units.y / 8.0) << c.face << " " << c.pointSize;
+    }
+    EXPECT_NE(ChooseDialogFont("宋体", 9), ChooseDialogFont("宋体", 12));
+}
+
 TEST(DialogFont, ShowsEveryTextOfThePages) {
     const QFont font = ChooseDialogFont("宋体", 9);
     EXPECT_EQ(font.pointSize(), 9);
