@@ -2,8 +2,7 @@
 
 namespace vantrel {
 
-const DialogTemplate* FindDialogTemplate(int id)
-{
+const DialogTemplate* FindDialogTemplate(int id) {
     switch (id) {
         case 100:
             return &AboutDialogTemplate();

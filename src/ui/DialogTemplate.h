@@ -22,17 +22,17 @@ enum class ControlKind {
 /// Style flags of one control, as the template states them.
 enum ControlStyle : unsigned {
     kNoStyle = 0,
-    kOpensGroup = 1u << 0,   ///< starts a new radio group (WS_GROUP)
-    kHidden = 1u << 1,       ///< created without the visible style
-    kDisabled = 1u << 2,     ///< created disabled
-    kTabStop = 1u << 3,      ///< reached with the Tab key
-    kBorder = 1u << 4,       ///< edit or list with a border
-    kAutoHScroll = 1u << 5,  ///< edit scrolls horizontally as text is typed
-    kVScroll = 1u << 6,      ///< vertical scroll bar (lists, combo boxes)
-    kCentered = 1u << 7,     ///< text centred
-    kRightAligned = 1u << 8, ///< text right-aligned
-    kSort = 1u << 9,         ///< list box keeps its items sorted
-    kNotify = 1u << 10,      ///< list box notifies its parent
+    kOpensGroup = 1u << 0,    ///< starts a new radio group (WS_GROUP)
+    kHidden = 1u << 1,        ///< created without the visible style
+    kDisabled = 1u << 2,      ///< created disabled
+    kTabStop = 1u << 3,       ///< reached with the Tab key
+    kBorder = 1u << 4,        ///< edit or list with a border
+    kAutoHScroll = 1u << 5,   ///< edit scrolls horizontally as text is typed
+    kVScroll = 1u << 6,       ///< vertical scroll bar (lists, combo boxes)
+    kCentered = 1u << 7,      ///< text centred
+    kRightAligned = 1u << 8,  ///< text right-aligned
+    kSort = 1u << 9,          ///< list box keeps its items sorted
+    kNotify = 1u << 10,       ///< list box notifies its parent
 };
 
 /// One control of a dialog template. Positions and sizes are dialog units.
