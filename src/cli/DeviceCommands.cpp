@@ -18,12 +18,6 @@ namespace vantrel::cli {
 
 namespace {
 
-constexpr std::string_view kKeyWriteFailedText = "设置失败!!";
-constexpr std::string_view kParametersFailedText = "配置写入失败";
-constexpr std::string_view kParametersDoneText = " 配置写入完成";
-constexpr std::string_view kFactoryResetFailedText = "恢复出厂失败";
-constexpr std::string_view kFactoryResetDoneText = "恢复出厂设置完成";
-
 /// A port and the link over it, open on the module.
 struct OpenLink {
     std::unique_ptr<HidPort> port;
@@ -80,12 +74,8 @@ struct ParameterOptions {
 
 int WriteParameters(CliContext& context, const ParameterOptions& options) {
     const int debounceMs = ParseLeadingInteger(options.debounce);
-    if (debounceMs < 10) {
-        context.reporter.ShowMessage(kDebounceTooSmallText);
-        return kExitUsage;
-    }
-    if (debounceMs > 255) {
-        context.reporter.ShowMessage(kDebounceTooLargeText);
+    if (const std::string_view problem = DebounceProblem(debounceMs); !problem.empty()) {
+        context.reporter.ShowMessage(problem);
         return kExitUsage;
     }
     OpenLink open = Open(context);

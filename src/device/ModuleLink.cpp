@@ -89,12 +89,8 @@ bool ModuleLink::ReadIdentity(IdentityBuffer& buffer) {
 
 int ModuleLink::WriteParameters(int baudIndex, int workModeIndex, int longPressIndex,
                                 int debounceMs) {
-    if (debounceMs < 10) {
-        m_reporter.ShowMessage(kDebounceTooSmallText);
-        return -1;
-    }
-    if (debounceMs > 255) {
-        m_reporter.ShowMessage(kDebounceTooLargeText);
+    if (const std::string_view problem = DebounceProblem(debounceMs); !problem.empty()) {
+        m_reporter.ShowMessage(problem);
         return -1;
     }
     for (const int index : {baudIndex, workModeIndex, longPressIndex}) {

@@ -37,6 +37,35 @@ inline constexpr std::string_view kActionTypeInvalidText =
 inline constexpr std::string_view kParameterOutOfRangeText =
     VANTREL_TRANSLATE_NOOP("Messages", "注意，参数值超出范围");
 
+// Outcomes of the write commands, shown by their callers after any message of
+// the transfer itself.
+inline constexpr std::string_view kKeyWriteFailedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "设置失败!!");
+inline constexpr std::string_view kParametersFailedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "配置写入失败");
+inline constexpr std::string_view kParametersDoneText =
+    VANTREL_TRANSLATE_NOOP("Messages", " 配置写入完成");
+inline constexpr std::string_view kFactoryResetFailedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "恢复出厂失败");
+inline constexpr std::string_view kFactoryResetDoneText =
+    VANTREL_TRANSLATE_NOOP("Messages", "恢复出厂设置完成");
+
+/// The debounce time the module's one-byte field takes, and the tool accepts.
+inline constexpr int kMinDebounceMs = 10;
+inline constexpr int kMaxDebounceMs = 255;
+
+/// The message that refuses a debounce time, or an empty view when it is in
+/// range.
+constexpr std::string_view DebounceProblem(int debounceMs) {
+    if (debounceMs < kMinDebounceMs) {
+        return kDebounceTooSmallText;
+    }
+    if (debounceMs > kMaxDebounceMs) {
+        return kDebounceTooLargeText;
+    }
+    return {};
+}
+
 /// Module memory map.
 inline constexpr std::uint32_t kIdentityAddress = 0;
 inline constexpr std::uint32_t kIdentityLength = 64;

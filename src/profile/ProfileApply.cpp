@@ -8,10 +8,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::string_view kParametersFailedText =
-    VANTREL_TRANSLATE_NOOP("Messages", "配置写入失败");
-constexpr std::string_view kKeyWriteFailedText = VANTREL_TRANSLATE_NOOP("Messages", "设置失败!!");
-
 std::string KeyList(const std::vector<int>& keys) {
     if (keys.empty()) {
         return "none";

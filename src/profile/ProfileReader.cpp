@@ -528,11 +528,9 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
             if (!debounce) {
                 problems.Add(place, "parameters: debounce takes a whole number of ms (10 to 255)");
                 sound = false;
-            } else if (*debounce < 10) {
-                problems.Add(place, "parameters: " + std::string(kDebounceTooSmallText));
-                sound = false;
-            } else if (*debounce > 255) {
-                problems.Add(place, "parameters: " + std::string(kDebounceTooLargeText));
+            } else if (const std::string_view problem = DebounceProblem(*debounce);
+                       !problem.empty()) {
+                problems.Add(place, "parameters: " + std::string(problem));
                 sound = false;
             } else {
                 parameters.debounceMs = *debounce;

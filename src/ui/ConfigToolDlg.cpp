@@ -34,17 +34,10 @@ namespace {
 
 constexpr int kKeyboardPageTemplate = 130;
 constexpr int kMousePageTemplate = 131;
-constexpr int kMinimumDebounceMs = 10;
-constexpr int kMaximumDebounceMs = 255;
 
 // What the dialog itself tells the operator, looked up by the reporter in the
 // context "Messages" like the messages of the core.
-constexpr const char* kParametersFailedText = QT_TRANSLATE_NOOP("Messages", "配置写入失败");
-constexpr const char* kParametersDoneText = QT_TRANSLATE_NOOP("Messages", " 配置写入完成");
-constexpr const char* kFactoryResetFailedText = QT_TRANSLATE_NOOP("Messages", "恢复出厂失败");
-constexpr const char* kFactoryResetDoneText = QT_TRANSLATE_NOOP("Messages", "恢复出厂设置完成");
 constexpr const char* kNoKeySlotText = QT_TRANSLATE_NOOP("Messages", "请先选择按键");
-constexpr const char* kKeyWriteFailedText = QT_TRANSLATE_NOOP("Messages", "设置失败!!");
 constexpr const char* kProfileWrittenText = QT_TRANSLATE_NOOP("Messages", "方案写入完成");
 constexpr const char* kProfileSavedText = QT_TRANSLATE_NOOP("Messages", "方案保存完成");
 
@@ -272,13 +265,9 @@ void ConfigToolDlg::OnFindModule() {
 
 void ConfigToolDlg::OnWriteParameters() {
     const int debounce = ParseLeadingInteger(m_debounce->text().toStdString());
-    if (debounce < kMinimumDebounceMs) {
-        m_services.reporter.ShowMessage(kDebounceTooSmallText);
-        return;
-    }
-    // The module keeps the debounce time in one byte.
-    if (debounce > kMaximumDebounceMs) {
-        m_services.reporter.ShowMessage(kDebounceTooLargeText);
+    // Refused here, before the write, so that no outcome message follows.
+    if (const std::string_view problem = DebounceProblem(debounce); !problem.empty()) {
+        m_services.reporter.ShowMessage(problem);
         return;
     }
     const int result = m_services.link.WriteParameters(
