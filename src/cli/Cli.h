@@ -35,7 +35,7 @@ struct CliContext {
     StreamReporter reporter;
     std::string simulateFile;  ///< --simulate FILE: the virtual module's memory image
     std::string configFile;    ///< --config FILE
-    /// --simulate-interfaces LIST and --simulate-fault SPEC: how the virtual
+    /// --simulate-interfaces LIST and --simulate-fault FAULT: how the virtual
     /// module presents itself (see VirtualModuleOptions.cpp).
     std::string simulateInterfaces;
     std::vector<std::string> simulateFaults;

@@ -42,28 +42,28 @@ std::optional<std::vector<int>> ParseInterfaces(std::string_view text) {
 }
 
 /// Applies one fault to `faults`; false when the text names none.
-bool ApplyFault(std::string_view spec, VirtualModule::Faults& faults) {
-    if (spec == "init") {
+bool ApplyFault(std::string_view fault, VirtualModule::Faults& faults) {
+    if (fault == "init") {
         faults.initFails = true;
         return true;
     }
-    if (spec == "open") {
+    if (fault == "open") {
         faults.openFails = true;
         return true;
     }
-    if (spec == "read-timeout") {
+    if (fault == "read-timeout") {
         faults.readTimesOut = true;
         return true;
     }
-    const std::size_t colon = spec.find(':');
+    const std::size_t colon = fault.find(':');
     if (colon == std::string_view::npos) {
         return false;
     }
-    const std::optional<int> count = ParseInt(spec.substr(colon + 1));
+    const std::optional<int> count = ParseInt(fault.substr(colon + 1));
     if (!count || *count < 1) {
         return false;
     }
-    const std::string_view what = spec.substr(0, colon);
+    const std::string_view what = fault.substr(0, colon);
     if (what == "command-write") {
         faults.commandWriteFailsAt = *count;
     } else if (what == "data-write") {
@@ -94,14 +94,14 @@ void AddVirtualModuleOptions(CLI::App& app, CliContext& context) {
     app.add_option("--simulate-fault", context.simulateFaults,
                    "Make the virtual module fail: init, open, read-timeout, or the N-th "
                    "command-write:N, data-write:N, read:N (may be repeated)")
-        ->type_name("SPEC")
+        ->type_name("FAULT")
         ->group(group)
         ->check(CLI::Validator(
             [](std::string& text) {
                 VirtualModule::Faults ignored;
                 return ApplyFault(text, ignored) ? std::string() : "unknown fault: " + text;
             },
-            "SPEC", "FaultSpec"));
+            "FAULT", "FaultName"));
 }
 
 void ConfigureVirtualModule(VirtualModule& module, const CliContext& context) {
@@ -111,8 +111,8 @@ void ConfigureVirtualModule(VirtualModule& module, const CliContext& context) {
         }
     }
     VirtualModule::Faults faults;
-    for (const std::string& spec : context.simulateFaults) {
-        ApplyFault(spec, faults);
+    for (const std::string& fault : context.simulateFaults) {
+        ApplyFault(fault, faults);
     }
     module.SetFaults(faults);
 }

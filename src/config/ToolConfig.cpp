@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <system_error>
 
 #include "config/IniFile.h"
 #include "core/Gbk.h"
 #include "core/TextNumber.h"
+#include "core/XdgDirectory.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -102,16 +102,7 @@ ConfigLocations DefaultConfigLocations(const ModulePath& modulePath) {
     ConfigLocations locations;
     locations.exeDir = PathFromUtf8(modulePath.GetExeDir());
 #ifndef _WIN32
-    // The XDG base directory rules: $XDG_CONFIG_HOME when it is an absolute
-    // path, else ~/.config.
-    fs::path configHome;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg != nullptr && fs::path(xdg).is_absolute()) {
-        configHome = xdg;
-    } else if (home != nullptr && *home != '\0') {
-        configHome = fs::path(home) / ".config";
-    }
+    const fs::path configHome = XdgBaseDirectory("XDG_CONFIG_HOME", ".config");
     if (!configHome.empty()) {
         locations.userDir = configHome / "vantrel";
     }

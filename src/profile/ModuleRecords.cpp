@@ -1,7 +1,6 @@
 #include "profile/ModuleRecords.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include <windows.h>
 #endif
 
+#include "core/XdgDirectory.h"
 #include "device/ModuleLink.h"
 #include "profile/ProfileYaml.h"
 
@@ -152,15 +152,8 @@ fs::path UserDataDir() {
     appData.resize(length);
     return fs::path(appData) / L"Vantrel";
 #else
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / "vantrel";
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
-        return fs::path(home) / ".local" / "share" / "vantrel";
-    }
-    return {};
+    const fs::path dataHome = XdgBaseDirectory("XDG_DATA_HOME", fs::path(".local") / "share");
+    return dataHome.empty() ? fs::path() : dataHome / "vantrel";
 #endif
 }
 
