@@ -14,6 +14,7 @@
 
 #include "cli/Cli.h"
 #include "device/VirtualModule.h"
+#include "support/TestFiles.h"
 
 namespace vantrel::test {
 
@@ -45,16 +46,6 @@ inline Bytes FactoryImage() {
     return Bytes(memory.begin(), memory.end());
 }
 
-inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 inline Bytes ReadImage(const std::filesystem::path& path) {
     const std::string bytes = ReadFile(path);
     return Bytes(bytes.begin(), bytes.end());
@@ -64,55 +55,18 @@ inline void WriteImage(const std::filesystem::path& path, const Bytes& bytes) {
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-/// Sets an environment variable for the life of the object and restores the
-/// old value afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(std::string name, const std::string& value) : m_name(std::move(name)) {
-        if (const char* old = std::getenv(m_name.c_str())) {
-            m_old = old;
-        }
-        Set(value.c_str());
-    }
-    ~ScopedEnv() { Set(m_old ? m_old->c_str() : nullptr); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Set(const char* value) {
-#ifdef _WIN32
-        _putenv_s(m_name.c_str(), value != nullptr ? value : "");
-#else
-        if (value != nullptr) {
-            setenv(m_name.c_str(), value, 1);
-        } else {
-            unsetenv(m_name.c_str());
-        }
-#endif
-    }
-
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
-
 /// A fresh temporary directory with a module image path and a user data
 /// directory of its own (XDG_DATA_HOME points there while it lives).
 class CliSandbox {
 public:
     CliSandbox()
-        : m_dir(MakeDir()),
-          m_image(m_dir / "module.img"),
-          m_dataHome("XDG_DATA_HOME", (m_dir / "data").string()) {}
-    ~CliSandbox() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+        : m_image(m_dir / "module.img"), m_dataHome("XDG_DATA_HOME", (m_dir / "data").string()) {}
     CliSandbox(const CliSandbox&) = delete;
     CliSandbox& operator=(const CliSandbox&) = delete;
 
-    const std::filesystem::path& Dir() const { return m_dir; }
+    const std::filesystem::path& Dir() const { return m_dir.Path(); }
     const std::filesystem::path& ImagePath() const { return m_image; }
-    std::filesystem::path DataDir() const { return m_dir / "data" / "vantrel"; }
+    std::filesystem::path DataDir() const { return m_dir.Path() / "data" / "vantrel"; }
 
     /// Runs `vantrel-cli --simulate IMAGE [extra global options] args...`.
     CliRun Simulate(std::vector<std::string> args,
@@ -127,15 +81,7 @@ public:
     void SetImage(const Bytes& bytes) const { WriteImage(m_image, bytes); }
 
 private:
-    static std::filesystem::path MakeDir() {
-        std::random_device random;
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("vantrel-cli-test-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-
-    std::filesystem::path m_dir;
+    TempDir m_dir;
     std::filesystem::path m_image;
     ScopedEnv m_dataHome;
 };

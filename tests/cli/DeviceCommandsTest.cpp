@@ -1,73 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <sstream>
-
-#include "cli/Cli.h"
-#include "device/VirtualModule.h"
+#include "CliTestSupport.h"
 
 namespace vantrel::cli {
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Bytes FactoryImage() {
-    const VirtualModule::Memory memory = VirtualModule::FactoryMemory();
-    return Bytes(memory.begin(), memory.end());
-}
+using test::Bytes;
+using test::CliRun;
+using test::FactoryImage;
 
 class DeviceCommandsTest : public ::testing::Test {
 protected:
-    DeviceCommandsTest() {
-        std::random_device random;
-        m_dir = fs::temp_directory_path() / ("vantrel-cli-" + std::to_string(random()));
-        fs::create_directories(m_dir);
-        m_image = m_dir / "module.img";
-    }
-    ~DeviceCommandsTest() override { fs::remove_all(m_dir); }
+    CliRun Simulate(std::vector<std::string> args) { return m_sandbox.Simulate(std::move(args)); }
+    static CliRun RunWith(const std::vector<std::string>& args) { return test::RunCliWith(args); }
+    Bytes Image() const { return m_sandbox.Image(); }
+    void SetImage(const Bytes& bytes) const { m_sandbox.SetImage(bytes); }
 
-    CliRun Simulate(std::vector<std::string> args) {
-        args.insert(args.begin(), {"vantrel-cli", "--simulate", m_image.string()});
-        return RunWith(args);
-    }
-
-    static CliRun RunWith(const std::vector<std::string>& args) {
-        std::vector<const char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(arg.c_str());
-        }
-        std::ostringstream out;
-        std::ostringstream err;
-        CliRun run;
-        run.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-        run.out = out.str();
-        run.err = err.str();
-        return run;
-    }
-
-    Bytes Image() const {
-        std::ifstream in(m_image, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    void SetImage(const Bytes& bytes) const {
-        std::ofstream out(m_image, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-
-    fs::path m_dir;
-    fs::path m_image;
+    test::CliSandbox m_sandbox;
 };
 
 TEST_F(DeviceCommandsTest, FindIdentifiesANewModuleAndCreatesItsImage) {

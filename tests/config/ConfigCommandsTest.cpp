@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Entry;
-using test::ReadBytes;
-using test::WriteBytes;
+using test::ReadFile;
+using test::WriteFile;
 
 class ConfigCommandsTest : public ::testing::Test {
 protected:
@@ -44,7 +44,7 @@ const std::string kSample = "[int]\n" + Entry("KeyNum", "8") + "\n; note\n[Strin
                             Entry("man", "\xD6\xD0\xCE\xC4 Ltd") + "\n";
 
 TEST_F(ConfigCommandsTest, GetPrintsTheDescrambledValue) {
-    WriteBytes(m_file, kSample);
+    WriteFile(m_file, kSample);
     EXPECT_EQ(Run({"get", "int", "KeyNum"}), 0);
     EXPECT_EQ(m_out.str(), "8\n");
     EXPECT_EQ(Run({"get", "String", "man"}), 0);
@@ -62,16 +62,16 @@ TEST_F(ConfigCommandsTest, GetOfAMissingFileSaysItIsMissing) {
 
 TEST_F(ConfigCommandsTest, SetWritesWhatSetIntWrites) {
     for (const int value : {0, 7, -5, INT_MAX, INT_MIN}) {
-        WriteBytes(m_file, kSample);
+        WriteFile(m_file, kSample);
         IniFile reference;
         const fs::path referenceFile = m_dir / "reference.ini";
-        WriteBytes(referenceFile, kSample);
+        WriteFile(referenceFile, kSample);
         reference.SetFileName(referenceFile);
         ASSERT_TRUE(reference.Load());
         reference.SetInt("int", "KeyDelay", value);
 
         EXPECT_EQ(Run({"set", "int", "KeyDelay", std::to_string(value)}), 0) << m_err.str();
-        EXPECT_EQ(ReadBytes(m_file), ReadBytes(referenceFile)) << value;
+        EXPECT_EQ(ReadFile(m_file), ReadFile(referenceFile)) << value;
         EXPECT_EQ(Run({"get", "int", "KeyDelay"}), 0);
         EXPECT_EQ(m_out.str(), std::to_string(value) + "\n");
     }
@@ -79,7 +79,7 @@ TEST_F(ConfigCommandsTest, SetWritesWhatSetIntWrites) {
 
 TEST_F(ConfigCommandsTest, SetCreatesTheNamedFile) {
     EXPECT_EQ(Run({"set", "int", "KeyNum", "3"}), 0) << m_err.str();
-    EXPECT_EQ(ReadBytes(m_file), "[int]\r\n" + Entry("KeyNum", "3") + "\r\n");
+    EXPECT_EQ(ReadFile(m_file), "[int]\r\n" + Entry("KeyNum", "3") + "\r\n");
 }
 
 TEST_F(ConfigCommandsTest, RefusedWritesLeaveTheFileAsItWas) {
@@ -96,9 +96,9 @@ TEST_F(ConfigCommandsTest, RefusedWritesLeaveTheFileAsItWas) {
         {},
     };
     for (const auto& args : usage) {
-        WriteBytes(m_file, kSample);
+        WriteFile(m_file, kSample);
         EXPECT_EQ(Run(args), 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(ReadBytes(m_file), kSample);
+        EXPECT_EQ(ReadFile(m_file), kSample);
     }
 
     const std::vector<std::vector<std::string>> refused = {
@@ -108,10 +108,10 @@ TEST_F(ConfigCommandsTest, RefusedWritesLeaveTheFileAsItWas) {
         {"set-text", "String", "man", "握烫"},              // scrambles to "NULL"
     };
     for (const auto& args : refused) {
-        WriteBytes(m_file, kSample);
+        WriteFile(m_file, kSample);
         EXPECT_EQ(Run(args), 1) << args.back();
         EXPECT_NE(m_err.str(), "") << args.back();
-        EXPECT_EQ(ReadBytes(m_file), kSample) << args.back();
+        EXPECT_EQ(ReadFile(m_file), kSample) << args.back();
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(ConfigCommandsTest, SetOfAnUnreadableFileWritesNothing) {
 }
 
 TEST_F(ConfigCommandsTest, SetTextIsReadByTheTool) {
-    WriteBytes(m_file, kSample);
+    WriteFile(m_file, kSample);
     EXPECT_EQ(Run({"set-text", "String", "phone", "电话 0755-1234"}), 0) << m_err.str();
     EXPECT_EQ(Run({"set-text", "String", "www", ""}), 0) << m_err.str();
     EXPECT_EQ(Run({"set", "int", "KeyNum", "70"}), 0) << m_err.str();

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ConfigTestSupport.h"
 #include "config/IniFile.h"
@@ -13,8 +12,8 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadBytes;
-using test::WriteBytes;
+using test::ReadFile;
+using test::WriteFile;
 
 // An installed tree in a temporary directory: <root>/bin (the executable's
 // directory), <root>/share/vantrel/confight.ini (the installed default) and a
@@ -42,17 +41,17 @@ protected:
 
 TEST_F(FindConfigFileTest, TheOptionAloneCounts) {
     const fs::path option = m_dir / "chosen.ini";
-    WriteBytes(BesideExe(), "exe");
+    WriteFile(BesideExe(), "exe");
     EXPECT_EQ(Find(option), std::nullopt);  // missing: no other file stands in
 
-    WriteBytes(option, "chosen");
+    WriteFile(option, "chosen");
     EXPECT_EQ(Find(option), option);
 }
 
 TEST_F(FindConfigFileTest, TheFileBesideTheExecutableComesFirst) {
-    WriteBytes(BesideExe(), "exe");
+    WriteFile(BesideExe(), "exe");
     fs::create_directories(*m_locations.userDir);
-    WriteBytes(UserFile(), "user");
+    WriteFile(UserFile(), "user");
     EXPECT_EQ(Find(), BesideExe());
 
     fs::remove(BesideExe());
@@ -61,21 +60,21 @@ TEST_F(FindConfigFileTest, TheFileBesideTheExecutableComesFirst) {
 }
 
 TEST_F(FindConfigFileTest, TheInstalledDefaultIsCopiedForTheUserOnce) {
-    WriteBytes(Installed(), "default");
+    WriteFile(Installed(), "default");
     EXPECT_EQ(Find(), UserFile());
-    EXPECT_EQ(ReadBytes(UserFile()), "default");
+    EXPECT_EQ(ReadFile(UserFile()), "default");
 
-    WriteBytes(UserFile(), "changed by the user");
+    WriteFile(UserFile(), "changed by the user");
     EXPECT_EQ(Find(), UserFile());
-    EXPECT_EQ(ReadBytes(UserFile()), "changed by the user");
-    EXPECT_EQ(ReadBytes(Installed()), "default");
+    EXPECT_EQ(ReadFile(UserFile()), "changed by the user");
+    EXPECT_EQ(ReadFile(Installed()), "default");
 }
 
 TEST_F(FindConfigFileTest, WithoutACopyTheInstalledDefaultIsUsed) {
-    WriteBytes(Installed(), "default");
+    WriteFile(Installed(), "default");
     // A file stands where the user's directory would be made.
     fs::create_directories(m_dir / "home");
-    WriteBytes(m_dir / "home" / ".config", "not a directory");
+    WriteFile(m_dir / "home" / ".config", "not a directory");
     EXPECT_EQ(Find(), Installed());
 }
 
@@ -84,7 +83,7 @@ TEST_F(FindConfigFileTest, NothingFoundCreatesNothing) {
     EXPECT_FALSE(fs::exists(m_dir / "home"));
 
     // Without a user directory (as on Windows) only the executable's counts.
-    WriteBytes(Installed(), "default");
+    WriteFile(Installed(), "default");
     m_locations.userDir.reset();
     EXPECT_EQ(Find(), std::nullopt);
 }
@@ -104,27 +103,16 @@ TEST(ModulePathTest, GivesTheDirectoryOfThisExecutable) {
 class EnvironmentTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const auto& [name, value] : m_saved) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
+        // Newest first, so that a variable set twice gets its first value back.
+        while (!m_env.empty()) {
+            m_env.pop_back();
         }
     }
     void Set(const std::string& name, const char* value) {
-        if (m_saved.find(name) == m_saved.end()) {
-            const char* old = std::getenv(name.c_str());
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) {
-            setenv(name.c_str(), value, 1);
-        } else {
-            unsetenv(name.c_str());
-        }
+        m_env.push_back(std::make_unique<test::ScopedEnv>(name, value));
     }
 
-    std::map<std::string, std::optional<std::string>> m_saved;
+    std::vector<std::unique_ptr<test::ScopedEnv>> m_env;
 };
 
 TEST_F(EnvironmentTest, UserDirectoryFollowsTheXdgRules) {
@@ -156,7 +144,7 @@ TEST_F(EnvironmentTest, FirstStartOfAnInstalledToolUsesTheUsersCopy) {
     ConfigLocations locations = DefaultConfigLocations(ModulePath());
     locations.exeDir = home / "bin";  // no file beside this "executable"
     locations.installedDefault = fs::path(VANTREL_DEFAULT_CONFIG_FILE);
-    const std::string installed = ReadBytes(*locations.installedDefault);
+    const std::string installed = ReadFile(*locations.installedDefault);
 
     const auto file = FindConfigFile(std::nullopt, locations);
     ASSERT_EQ(file, home / "vantrel" / "confight.ini");
@@ -170,7 +158,7 @@ TEST_F(EnvironmentTest, FirstStartOfAnInstalledToolUsesTheUsersCopy) {
 
     SaveToolConfig(ini, loaded.configPresent, {1, 2, 0, 1, "60"});
     EXPECT_EQ(LoadToolConfig(ini, file, reporter).config.KeyDelay, 60);
-    EXPECT_EQ(ReadBytes(*locations.installedDefault), installed);
+    EXPECT_EQ(ReadFile(*locations.installedDefault), installed);
 }
 #endif
 

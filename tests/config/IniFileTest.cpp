@@ -12,8 +12,6 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadBytes;
-using test::WriteBytes;
 
 constexpr bool IsUnstorableByte(unsigned char byte) {
     return byte == 0 || byte == 26 || byte == ' ' || (byte >= '\t' && byte <= '\r');
@@ -93,8 +91,8 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override { m_ini.SetFileName(m_file); }
 
-    void WriteFile(std::string_view content) { WriteBytes(m_file, content); }
-    std::string FileBytes() const { return ReadBytes(m_file); }
+    void WriteFile(std::string_view content) { test::WriteFile(m_file, content); }
+    std::string FileBytes() const { return test::ReadFile(m_file); }
 
     test::TempDir m_dir;
     fs::path m_file = m_dir / "settings.ini";
@@ -277,11 +275,11 @@ TEST_F(IniFileTest, FailedSaveKeepsTheOldFile) {
 // replace it. The directory and what is in it stay, and no new file is left.
 TEST_F(IniFileTest, SaveOverADirectoryFailsAndCleansUp) {
     fs::create_directory(m_file);
-    WriteBytes(m_file / "inner", "keep");
+    test::WriteFile(m_file / "inner", "keep");
     m_ini.Store("int", "k", "v");
     EXPECT_FALSE(m_ini.Save());
     EXPECT_TRUE(fs::is_directory(m_file));
-    EXPECT_EQ(ReadBytes(m_file / "inner"), "keep");
+    EXPECT_EQ(test::ReadFile(m_file / "inner"), "keep");
     EXPECT_FALSE(fs::exists(fs::path(m_file) += ".new"));
 }
 
@@ -296,7 +294,7 @@ TEST_F(IniFileTest, SaveIntoAMissingDirectoryFails) {
 #ifndef _WIN32
 TEST_F(IniFileTest, SaveKeepsAccessRightsAndLinks) {
     const fs::path real = m_dir / "real.ini";
-    WriteBytes(real, "[int]\nk=1\n");
+    test::WriteFile(real, "[int]\nk=1\n");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(real, m_file);
 
@@ -304,7 +302,7 @@ TEST_F(IniFileTest, SaveKeepsAccessRightsAndLinks) {
     m_ini.Store("int", "k", "2");
     ASSERT_TRUE(m_ini.Save());
     EXPECT_TRUE(fs::is_symlink(m_file));
-    EXPECT_EQ(ReadBytes(real), "[int]\r\nk=2\r\n");
+    EXPECT_EQ(test::ReadFile(real), "[int]\r\nk=2\r\n");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 #endif

@@ -13,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Entry;
-using test::ReadBytes;
-using test::WriteBytes;
+using test::ReadFile;
+using test::WriteFile;
 
 class ToolConfigTest : public ::testing::Test {
 protected:
@@ -27,11 +27,11 @@ protected:
 };
 
 TEST_F(ToolConfigTest, ReadsEveryValueOfAFullFile) {
-    WriteBytes(m_file, "[int]\r\n" + Entry("UartBaud", "3") + "\r\n" + Entry("WorkMode", "4") +
-                           "\r\n" + Entry("PinTring", "1") + "\r\n" + Entry("KeyHold", "0") +
-                           "\r\n" + Entry("KeyDelay", "250") + "\r\n" + Entry("KeyNum", "12") +
-                           "\r\n[String]\r\n" + Entry("man", "\xD6\xD0\xCE\xC4") + "\r\n" +
-                           Entry("phone", "123") + "\r\n" + Entry("www", "a.example") + "\r\n");
+    WriteFile(m_file, "[int]\r\n" + Entry("UartBaud", "3") + "\r\n" + Entry("WorkMode", "4") +
+                          "\r\n" + Entry("PinTring", "1") + "\r\n" + Entry("KeyHold", "0") +
+                          "\r\n" + Entry("KeyDelay", "250") + "\r\n" + Entry("KeyNum", "12") +
+                          "\r\n[String]\r\n" + Entry("man", "\xD6\xD0\xCE\xC4") + "\r\n" +
+                          Entry("phone", "123") + "\r\n" + Entry("www", "a.example") + "\r\n");
     const LoadedToolConfig loaded = Load();
     EXPECT_TRUE(loaded.configPresent);
     EXPECT_TRUE(m_reporter.Messages().empty());
@@ -45,7 +45,7 @@ TEST_F(ToolConfigTest, ReadsEveryValueOfAFullFile) {
 }
 
 TEST_F(ToolConfigTest, AbsentKeysTakeTheirDefaults) {
-    WriteBytes(m_file, "[int]\r\nKeyDelay=NULL\r\n[String]\r\n");
+    WriteFile(m_file, "[int]\r\nKeyDelay=NULL\r\n[String]\r\n");
     const LoadedToolConfig loaded = Load();
     EXPECT_TRUE(loaded.configPresent);
     EXPECT_TRUE(m_reporter.Messages().empty());
@@ -62,7 +62,7 @@ TEST_F(ToolConfigTest, KeyNumAbove64IsCapped) {
     const std::vector<std::pair<std::string, int>> cases = {
         {"3", 3}, {"0", 0}, {"-2", -2}, {"64", 64}, {"65", 64}, {"300", 64}, {"x", 0}};
     for (const auto& [stored, expected] : cases) {
-        WriteBytes(m_file, "[int]\n" + Entry("KeyNum", stored) + "\n");
+        WriteFile(m_file, "[int]\n" + Entry("KeyNum", stored) + "\n");
         EXPECT_EQ(Load().config.KeyNum, expected) << stored;
     }
 }
@@ -89,17 +89,17 @@ TEST_F(ToolConfigTest, MissingFileIsReportedOnceAndNothingIsWrittenBack) {
 TEST_F(ToolConfigTest, SaveWritesTheFiveValuesInOrderAndKeepsTheRest) {
     const std::string keyNum = Entry("KeyNum", "8");
     const std::string man = Entry("man", "\xD6\xD0");
-    WriteBytes(m_file, "[int]\n" + keyNum + "\n" + Entry("UartBaud", "0") + "\n[String]\n" + man +
-                           "\nextra line");
+    WriteFile(m_file, "[int]\n" + keyNum + "\n" + Entry("UartBaud", "0") + "\n[String]\n" + man +
+                          "\nextra line");
     const LoadedToolConfig loaded = Load();
     ASSERT_TRUE(loaded.configPresent);
 
     SaveToolConfig(m_ini, loaded.configPresent, {2, 1, 0, 1, "100"});
-    EXPECT_EQ(ReadBytes(m_file), "[int]\r\n" + keyNum + "\r\n" + Entry("UartBaud", "2") + "\r\n" +
-                                     Entry("WorkMode", "1") + "\r\n" + Entry("PinTring", "0") +
-                                     "\r\n" + Entry("KeyHold", "1") + "\r\n" +
-                                     Entry("KeyDelay", "100") + "\r\n[String]\r\n" + man +
-                                     "\r\nextra line\r\n");
+    EXPECT_EQ(ReadFile(m_file), "[int]\r\n" + keyNum + "\r\n" + Entry("UartBaud", "2") + "\r\n" +
+                                    Entry("WorkMode", "1") + "\r\n" + Entry("PinTring", "0") +
+                                    "\r\n" + Entry("KeyHold", "1") + "\r\n" +
+                                    Entry("KeyDelay", "100") + "\r\n[String]\r\n" + man +
+                                    "\r\nextra line\r\n");
 }
 
 struct SaveCutCase {
@@ -117,7 +117,7 @@ TEST_F(ToolConfigTest, SaveCutsTheControlValues) {
         {{0, 0, 0, 0, ""}, {0, 0, 0, 0, 0}},
     };
     for (const SaveCutCase& c : cases) {
-        WriteBytes(m_file, "[int]\n");
+        WriteFile(m_file, "[int]\n");
         ASSERT_TRUE(Load().configPresent);
         SaveToolConfig(m_ini, true, c.controls);
         const std::vector<int> stored = {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "DeviceTestSupport.h"
 #include "core/Reporter.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
+#include "support/TestFiles.h"
 
 namespace vantrel {
 namespace {
@@ -29,16 +29,8 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
 
 class ImageFileTest : public ::testing::Test {
 protected:
-    ImageFileTest() {
-        std::random_device random;
-        m_dir = fs::temp_directory_path() / ("vantrel-image-" + std::to_string(random()));
-        fs::create_directories(m_dir);
-        m_image = m_dir / "module.img";
-    }
-    ~ImageFileTest() override { fs::remove_all(m_dir); }
-
-    fs::path m_dir;
-    fs::path m_image;
+    test::TempDir m_dir;
+    fs::path m_image = m_dir / "module.img";
     RecordingReporter m_reporter;
 };
 

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "ProfileTestSupport.h"
 #include "profile/ModuleRecords.h"
+#include "support/TestFiles.h"
 
 namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::EnvVar;
-using test::ScratchDir;
+using test::ScopedEnv;
+using test::TempDir;
 
 /// A data directory of its own for each test.
 class ModuleRecordsTest : public ::testing::Test {
 protected:
-    ScratchDir m_dir;
-    EnvVar m_dataHome{"XDG_DATA_HOME", m_dir.Path().string().c_str()};
+    TempDir m_dir;
+    ScopedEnv m_dataHome{"XDG_DATA_HOME", m_dir.Path().string().c_str()};
     RecordingReporter m_reporter;
 
     ModuleRecord Load(const std::string& id) {
@@ -28,18 +28,18 @@ protected:
 
 #ifndef _WIN32
 TEST_F(ModuleRecordsTest, DataDirectoryFollowsTheXdgRules) {
-    EnvVar home("HOME", "/home/someone");
+    ScopedEnv home("HOME", "/home/someone");
     {
-        EnvVar xdg("XDG_DATA_HOME", "/xdg");
+        ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
         EXPECT_EQ(UserDataDir(), fs::path("/xdg/vantrel"));
         EXPECT_EQ(ModuleRecordFile(), fs::path("/xdg/vantrel/modules.yaml"));
     }
     {
-        EnvVar xdg("XDG_DATA_HOME", "relative/ignored");
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/ignored");
         EXPECT_EQ(UserDataDir(), fs::path("/home/someone/.local/share/vantrel"));
     }
-    EnvVar xdg("XDG_DATA_HOME", nullptr);
-    EnvVar noHome("HOME", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv noHome("HOME", nullptr);
     EXPECT_EQ(UserDataDir(), fs::path());
     RecordKeyWrite("image:/x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, m_reporter);
     ASSERT_EQ(m_reporter.Messages().size(), 1u);
@@ -131,14 +131,14 @@ TEST_F(ModuleRecordsTest, ADamagedRecordIsNeitherUsedNorOverwritten) {
     const fs::path file = ModuleRecordFile();
     fs::create_directories(file.parent_path());
     const std::string damaged = "modules:\n  \"x\": {keys: {1: {raw: {type: 7}}}}\n";
-    test::WriteAll(file, damaged);
+    test::WriteFile(file, damaged);
 
     RecordKeyWrite("x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, m_reporter);
     ASSERT_EQ(m_reporter.Messages().size(), 1u);
     EXPECT_NE(m_reporter.Messages()[0].find("this write is not recorded"), std::string::npos);
     EXPECT_NE(m_reporter.Messages()[0].find("modules.yaml:2:"), std::string::npos)
         << m_reporter.Messages()[0];
-    EXPECT_EQ(test::ReadAll(file), damaged);
+    EXPECT_EQ(test::ReadFile(file), damaged);
 
     ModuleRecordStore store(file);
     std::string error;

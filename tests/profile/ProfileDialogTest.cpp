@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ProfileTestSupport.h"
 #include "config/IniFile.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
 #include "profile/ModuleRecords.h"
+#include "support/TestFiles.h"
 #include "ui/ConfigToolDlg.h"
 #include "ui/SettingTabCtrl.h"
 #include "ui/UiTestSupport.h"
@@ -60,11 +60,11 @@ protected:
         m_reporter.Clear();
         m_dialog->SaveProfile(file);
         EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"方案保存完成"});
-        return test::ReadAll(file);
+        return test::ReadFile(file);
     }
 
-    test::ScratchDir m_scratch;
-    test::EnvVar m_dataHome{"XDG_DATA_HOME", (m_scratch.Path() / "data").string().c_str()};
+    test::TempDir m_scratch;
+    test::ScopedEnv m_dataHome{"XDG_DATA_HOME", (m_scratch.Path() / "data").string().c_str()};
     VirtualModule m_module;
     RecordingReporter m_reporter;
     ModuleLink m_link{m_module, m_reporter};
@@ -112,7 +112,7 @@ TEST_F(ProfileDialogTest, LoadWritesTheProfileLogsEachKeyAndShowsTheParameters) 
 TEST_F(ProfileDialogTest, ABrokenProfileIsReportedInOneMessageAndWritesNothing) {
     Find();
     const fs::path file = Dir() / "broken.yaml";
-    test::WriteAll(file, "keys:\n  9: {gamepad: {}}\n  1: {mouse: {move: up, pixels: 200}}\n");
+    test::WriteFile(file, "keys:\n  9: {gamepad: {}}\n  1: {mouse: {move: up, pixels: 200}}\n");
     const VirtualModule::Memory before = m_module.MemoryBytes();
     m_dialog->LoadProfile(file);
     const std::string name = file.string();
