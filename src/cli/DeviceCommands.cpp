@@ -50,13 +50,20 @@ CLI::Validator HexByte() {
         "HEX", "HexByte");
 }
 
-int FindModule(CliContext& context) {
+/// Opens the module and reads its identity, as find-module does; null link
+/// when either failed (already reported).
+OpenLink OpenIdentified(CliContext& context, ModuleLink::IdentityBuffer& identity) {
     OpenLink open = Open(context);
-    if (!open.link) {
-        return kExitFailed;
+    if (open.link && !open.link->ReadIdentity(identity)) {
+        open.link.reset();
     }
+    return open;
+}
+
+int FindModule(CliContext& context) {
     ModuleLink::IdentityBuffer identity{};
-    if (!open.link->ReadIdentity(identity)) {
+    const OpenLink open = OpenIdentified(context, identity);
+    if (!open.link) {
         return kExitFailed;
     }
     context.out << kModuleName << '\n'
@@ -78,14 +85,11 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
         context.reporter.ShowMessage(problem);
         return kExitUsage;
     }
-    OpenLink open = Open(context);
-    if (!open.link) {
-        return kExitFailed;
-    }
     // The identity read tells which values the parameters without an option
     // hold, so that the write keeps them.
     ModuleLink::IdentityBuffer identity{};
-    if (!open.link->ReadIdentity(identity)) {
+    OpenLink open = OpenIdentified(context, identity);
+    if (!open.link) {
         return kExitFailed;
     }
     const int result =

@@ -12,18 +12,6 @@ namespace vantrel::cli {
 
 namespace {
 
-template <class Names>
-std::string JoinNames(const Names& names) {
-    std::string list;
-    for (std::string_view name : names) {
-        if (!list.empty()) {
-            list += ", ";
-        }
-        list += name;
-    }
-    return list;
-}
-
 /// Raises the validation faults of `options` as one usage error, else hands
 /// them on.
 void Deliver(const ActionOptions& options, const ActionHandler& onAction) {

@@ -109,24 +109,12 @@ std::optional<int> Lookup(const std::array<NamedControl, N>& table, std::string_
 }
 
 template <std::size_t N>
-std::string NameList(const std::array<std::string_view, N>& names) {
-    std::string list;
-    for (std::string_view name : names) {
-        if (!list.empty()) {
-            list += ", ";
-        }
-        list += name;
-    }
-    return list;
-}
-
-template <std::size_t N>
 void CheckName(std::vector<std::string>& faults, const char* option,
                const std::optional<std::string>& value, const std::array<NamedControl, N>& table,
                const std::array<std::string_view, N>& names) {
     if (value && !Lookup(table, *value)) {
         faults.push_back(std::string("unknown ") + option + " name \"" + *value +
-                         "\" (one of: " + NameList(names) + ")");
+                         "\" (one of: " + JoinNames(names) + ")");
     }
 }
 
@@ -323,6 +311,17 @@ ControlStates StatesOf(const GamepadOptions& options) {
 }
 
 }  // namespace
+
+std::string JoinNames(std::span<const std::string_view> names) {
+    std::string list;
+    for (std::string_view name : names) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += name;
+    }
+    return list;
+}
 
 std::span<const std::string_view> KeyNames() {
     return kKeyNames;

@@ -82,6 +82,9 @@ struct GamepadOptions {
 using ActionOptions = std::variant<KeyboardOptions, MouseOptions, GamepadOptions>;
 
 /// The names the vocabulary accepts, in the order the help lists them.
+/// The names joined by ", ", as messages and help texts list them.
+std::string JoinNames(std::span<const std::string_view> names);
+
 std::span<const std::string_view> KeyNames();         ///< --key
 std::span<const std::string_view> MediaNames();       ///< --media
 std::span<const std::string_view> MoveDirections();   ///< --move
