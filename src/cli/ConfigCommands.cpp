@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
 #include "core/Gbk.h"
+#include "core/TextNumber.h"
 
 namespace vantrel::cli {
 
@@ -50,35 +50,6 @@ std::optional<fs::path> FileToWrite(CliContext& context) {
         return option;
     }
     return FileToRead(context);
-}
-
-// A decimal integer of the signed 32-bit range, written in full: an optional
-// sign and digits only.
-std::optional<std::int32_t> ParseDecimal(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-            return std::nullopt;
-        }
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
 }
 
 // Section and key in the file's code page, or nothing (with the reason told)
@@ -167,7 +138,7 @@ int RunSet(CliContext& context, const ConfigArgs& args) {
     if (!ToFileNames(context, args, section, key) || !CheckWritableNames(context, section, key)) {
         return kExitUsage;
     }
-    const auto value = ParseDecimal(args.value);
+    const auto value = ParseWholeDecimal(args.value);
     if (!value) {
         context.reporter.ShowMessage("\"" + args.value +
                                      "\" is not a decimal integer of the 32-bit range");

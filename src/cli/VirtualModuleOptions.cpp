@@ -4,22 +4,14 @@
 
 #include "cli/VirtualModuleOptions.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
+
+#include "core/TextNumber.h"
 
 namespace vantrel::cli {
 
 namespace {
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 /// "none" (no interface at all) or interface numbers separated by commas.
 std::optional<std::vector<int>> ParseInterfaces(std::string_view text) {
@@ -29,7 +21,7 @@ std::optional<std::vector<int>> ParseInterfaces(std::string_view text) {
     }
     while (true) {
         const std::size_t comma = text.find(',');
-        const std::optional<int> number = ParseInt(text.substr(0, comma));
+        const std::optional<std::int32_t> number = ParseWholeDecimal(text.substr(0, comma));
         if (!number) {
             return std::nullopt;
         }
@@ -59,7 +51,7 @@ bool ApplyFault(std::string_view fault, VirtualModule::Faults& faults) {
     if (colon == std::string_view::npos) {
         return false;
     }
-    const std::optional<int> count = ParseInt(fault.substr(colon + 1));
+    const std::optional<std::int32_t> count = ParseWholeDecimal(fault.substr(colon + 1));
     if (!count || *count < 1) {
         return false;
     }

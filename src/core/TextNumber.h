@@ -13,6 +13,10 @@ namespace vantrel {
 /// signed 32-bit integer saturates at its limit.
 std::int32_t ParseLeadingInteger(std::string_view text);
 
+/// A decimal integer written in full: an optional '+' or '-' and digits
+/// only, within the signed 32-bit range. Nothing for any other text.
+std::optional<std::int32_t> ParseWholeDecimal(std::string_view text);
+
 /// One byte written in hex: one or two hex digits, optionally after "0x" or
 /// "0X". Nothing for any other text.
 std::optional<std::uint8_t> ParseHexByte(std::string_view text);

@@ -399,24 +399,7 @@ std::optional<int> ReadInteger(const YAML::Node& node) {
     if (!node.IsDefined() || !node.IsScalar()) {
         return std::nullopt;
     }
-    const std::string& text = node.Scalar();
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size() || text.size() - i > 9) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
+    return ParseWholeDecimal(node.Scalar());
 }
 
 std::optional<bool> ReadBool(const YAML::Node& node) {
