@@ -6,20 +6,6 @@ namespace vantrel {
 
 namespace {
 
-ControlTemplate Control(int id, ControlKind kind, const char* text, int x, int y, int width,
-                        int height, unsigned styles = kNoStyle) {
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.text = text;
-    control.x = x;
-    control.y = y;
-    control.width = width;
-    control.height = height;
-    control.styles = styles;
-    return control;
-}
-
 constexpr ControlKind kRadio = ControlKind::RadioButton;
 constexpr ControlKind kCheck = ControlKind::CheckBox;
 constexpr ControlKind kGroup = ControlKind::GroupBox;

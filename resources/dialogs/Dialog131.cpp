@@ -6,22 +6,6 @@ namespace vantrel {
 
 namespace {
 
-ControlTemplate Control(int id, ControlKind kind, const char* text, int x, int y, int width,
-                        int height, unsigned styles = kNoStyle,
-                        std::vector<std::string> items = {}) {
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.text = text;
-    control.x = x;
-    control.y = y;
-    control.width = width;
-    control.height = height;
-    control.styles = styles;
-    control.items = std::move(items);
-    return control;
-}
-
 constexpr ControlKind kRadio = ControlKind::RadioButton;
 constexpr ControlKind kCheck = ControlKind::CheckBox;
 constexpr ControlKind kGroup = ControlKind::GroupBox;
