@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +47,9 @@ struct CliContext {
 /// The port the commands talk through: the virtual module backed by the
 /// --simulate image when one is given, the real hidapi otherwise.
 std::unique_ptr<HidPort> MakePort(CliContext& context);
+
+/// The --config FILE option as a path, or nothing when it was not given.
+std::optional<std::filesystem::path> ConfigFileOption(const CliContext& context);
 
 // Each group of commands registers its subcommands on the application. A
 // subcommand's callback leaves its exit status in context.exitCode.

@@ -27,16 +27,9 @@ struct ConfigArgs {
     std::string value;
 };
 
-std::optional<fs::path> ConfigOption(const CliContext& context) {
-    if (context.configFile.empty()) {
-        return std::nullopt;
-    }
-    return PathFromUtf8(context.configFile);
-}
-
 // The file that reading commands use: the one the tool itself would use.
 std::optional<fs::path> FileToRead(CliContext& context) {
-    auto file = FindConfigFile(ConfigOption(context));
+    auto file = FindConfigFile(ConfigFileOption(context));
     if (!file) {
         context.reporter.ShowMessage(kConfigMissingMessage);
     }
@@ -46,7 +39,7 @@ std::optional<fs::path> FileToRead(CliContext& context) {
 // The file that writing commands change: the --config file, created when it
 // does not exist yet, else the one the tool itself would use.
 std::optional<fs::path> FileToWrite(CliContext& context) {
-    if (auto option = ConfigOption(context)) {
+    if (auto option = ConfigFileOption(context)) {
         return option;
     }
     return FileToRead(context);
@@ -170,7 +163,7 @@ int RunSetText(CliContext& context, const ConfigArgs& args) {
 }
 
 int RunShow(CliContext& context) {
-    const auto file = FindConfigFile(ConfigOption(context));
+    const auto file = FindConfigFile(ConfigFileOption(context));
     IniFile ini;
     const LoadedToolConfig loaded = LoadToolConfig(ini, file, context.reporter);
     const ToolConfig& config = loaded.config;
@@ -187,6 +180,13 @@ int RunShow(CliContext& context) {
 }
 
 }  // namespace
+
+std::optional<fs::path> ConfigFileOption(const CliContext& context) {
+    if (context.configFile.empty()) {
+        return std::nullopt;
+    }
+    return PathFromUtf8(context.configFile);
+}
 
 void AddConfigCommands(CLI::App& app, CliContext& context) {
     CLI::App* config = app.add_subcommand("config", "Read or prepare the configuration file");

@@ -22,12 +22,9 @@ namespace fs = std::filesystem;
 /// KeyNum as the main window would take it, from the configuration file it
 /// would find; false when there is none (KeyNum is then 0).
 bool LoadKeyNum(CliContext& context, int& keyNum) {
-    std::optional<fs::path> option;
-    if (!context.configFile.empty()) {
-        option = PathFromUtf8(context.configFile);
-    }
     IniFile ini;
-    const LoadedToolConfig loaded = LoadToolConfig(ini, FindConfigFile(option), context.reporter);
+    const LoadedToolConfig loaded =
+        LoadToolConfig(ini, FindConfigFile(ConfigFileOption(context)), context.reporter);
     keyNum = loaded.config.KeyNum;
     return loaded.configPresent;
 }
