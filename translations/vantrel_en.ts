@@ -398,6 +398,11 @@
         <translation>The configuration file is missing. Please check!</translation>
     </message>
     <message>
+        <source>配置文件保存失败：%1</source>
+        <extracomment>%1 says which file and why.</extracomment>
+        <translation>The configuration file could not be saved: %1</translation>
+    </message>
+    <message>
         <source>设备初始化失败</source>
         <translation>The device could not be initialised.</translation>
     </message>
@@ -447,9 +452,9 @@
         <translation>Cannot create the virtual module image file: %1 (%2)</translation>
     </message>
     <message>
-        <source>无法读取模拟模块映像文件：%1</source>
-        <extracomment>%1 is the image file.</extracomment>
-        <translation>Cannot read the virtual module image file: %1</translation>
+        <source>无法使用模拟模块映像文件：%1（%2）</source>
+        <extracomment>%1 is the image file, %2 why it cannot be used.</extracomment>
+        <translation>Cannot use the virtual module image file: %1 (%2)</translation>
     </message>
     <message>
         <source>模拟模块映像文件大小错误：%1 有 %2 字节，应为 %3 字节</source>

@@ -1,6 +1,16 @@
 #include "cli/Cli.h"
 
+#include "core/Utf8.h"
+
 namespace vantrel::cli {
+
+CLI::Validator Utf8Text() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return IsValidUtf8(text) ? std::string() : std::string("not valid UTF-8 text");
+        },
+        "", "Utf8Text");
+}
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CliContext context(out, err);
@@ -23,6 +33,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (const CLI::ParseError& error) {
         const int rc = app.exit(error, out, err);
         return rc == 0 ? kExitOk : kExitUsage;
+    } catch (const std::exception& error) {
+        // Whatever a library or the standard library could not do ends the
+        // command with a message, never with an abort.
+        err << "vantrel-cli: " << error.what() << '\n';
+        return kExitFailed;
     }
     return context.exitCode;
 }

@@ -48,6 +48,10 @@ struct CliContext {
 /// --simulate image when one is given, the real hidapi otherwise.
 std::unique_ptr<HidPort> MakePort(CliContext& context);
 
+/// The check of an option that takes text: a value that is not valid UTF-8 is
+/// a usage error. (File names are not checked: they are the platform's.)
+CLI::Validator Utf8Text();
+
 /// The --config FILE option as a path, or nothing when it was not given.
 std::optional<std::filesystem::path> ConfigFileOption(const CliContext& context);
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "cli/Cli.h"
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
 #include "core/Gbk.h"
+#include "core/SafeFile.h"
 #include "core/TextNumber.h"
 
 namespace vantrel::cli {
@@ -76,24 +76,30 @@ bool CheckWritableNames(CliContext& context, const std::string& section, const s
     return true;
 }
 
-// Stores one raw value into the file, keeping every other line.
+// Stores one raw value into the file, keeping every other line. The file is
+// locked from the read to the write, so that tools changing it at the same
+// time never lose each other's values.
 int StoreRaw(CliContext& context, const std::string& section, const std::string& key,
              const std::string& rawValue) {
     const auto file = FileToWrite(context);
     if (!file) {
         return kExitFailed;
     }
+    std::string error;
+    const std::optional<FileLock> lock = FileLock::Acquire(*file, error);
+    if (!lock) {
+        context.reporter.ShowMessage(error + "; nothing written");
+        return kExitFailed;
+    }
     IniFile ini;
     ini.SetFileName(*file);
-    std::error_code error;
-    if (fs::exists(*file, error) && !ini.Load()) {
-        context.reporter.ShowMessage("cannot read " + PathToUtf8(*file) + "; nothing written");
+    if (!ini.Load() && !ini.LastLoadMissing()) {
+        context.reporter.ShowMessage(ini.LastError() + "; nothing written");
         return kExitFailed;
     }
     ini.Store(section, key, rawValue);
     if (!ini.Save()) {
-        context.reporter.ShowMessage("cannot write " + PathToUtf8(*file) +
-                                     "; the file is unchanged");
+        context.reporter.ShowMessage(ini.LastError());
         return kExitFailed;
     }
     return kExitOk;
@@ -113,7 +119,7 @@ int RunGet(CliContext& context, const ConfigArgs& args) {
     ini.SetFileName(*file);
     const std::string raw = ini.Lookup(section, key);
     if (!ini.LastOpenOk()) {
-        context.reporter.ShowMessage("cannot read " + PathToUtf8(*file));
+        context.reporter.ShowMessage(ini.LastError());
         return kExitFailed;
     }
     if (raw == kIniNoValue) {
@@ -209,7 +215,7 @@ void AddConfigCommands(CLI::App& app, CliContext& context) {
         config->add_subcommand("set-text", "Write a text value, in GBK and scrambled");
     setText->add_option("SECTION", args->section)->required();
     setText->add_option("KEY", args->key)->required();
-    setText->add_option("TEXT", args->value)->required();
+    setText->add_option("TEXT", args->value)->required()->check(Utf8Text());
     setText->callback([&context, args] { context.exitCode = RunSetText(context, *args); });
 
     CLI::App* show = config->add_subcommand(

@@ -244,7 +244,8 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         ->check(CLI::Range(0, 1));
     writeParams
         ->add_option("--debounce", parameters->debounce, "Key debounce time in ms (10 to 255)")
-        ->required();
+        ->required()
+        ->check(Utf8Text());
     writeParams->callback(
         [&context, parameters] { context.exitCode = WriteParameters(context, *parameters); });
 

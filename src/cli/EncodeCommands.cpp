@@ -13,7 +13,7 @@ namespace vantrel::cli {
 namespace {
 
 /// Raises the validation faults of `options` as one usage error, else hands
-/// them on.
+/// them on as the page's entries hold them.
 void Deliver(const ActionOptions& options, const ActionHandler& onAction) {
     const std::vector<std::string> faults = ValidateActionOptions(options);
     if (!faults.empty()) {
@@ -26,7 +26,7 @@ void Deliver(const ActionOptions& options, const ActionHandler& onAction) {
         }
         throw CLI::ValidationError(message);
     }
-    onAction(options);
+    onAction(FitToEntries(options));
 }
 
 /// A text option whose value is kept as typed; `given` tells afterwards

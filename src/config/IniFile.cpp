@@ -1,16 +1,7 @@
 #include "config/IniFile.h"
 
-#include <array>
-#include <fstream>
-#include <system_error>
-
+#include "core/SafeFile.h"
 #include "core/TextNumber.h"
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-#endif
 
 namespace vantrel {
 
@@ -96,33 +87,6 @@ std::size_t FindKey(const std::vector<std::string>& lines, std::size_t header, s
         }
     }
     return i;
-}
-
-// Replaces `target` by `source`, both complete files. The rename within one
-// directory replaces the old file in one step, so a reader sees either the old
-// or the new file.
-bool ReplaceFileWith(const fs::path& source, const fs::path& target) {
-#ifdef _WIN32
-    return MoveFileExW(source.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    std::error_code error;
-    fs::rename(source, target, error);
-    return !error;
-#endif
-}
-
-// The file that a save replaces: the target of a symbolic link rather than
-// the link itself, so that a linked settings file stays linked.
-fs::path SaveTarget(const fs::path& name) {
-    std::error_code error;
-    if (fs::is_symlink(name, error)) {
-        fs::path resolved = fs::canonical(name, error);
-        if (!error) {
-            return resolved;
-        }
-    }
-    return name;
 }
 
 }  // namespace
@@ -218,25 +182,18 @@ IniFile::~IniFile() = default;
 
 void IniFile::SetFileName(std::filesystem::path name) {
     m_fileName = std::move(name);
+    m_loaded = false;
 }
 
 bool IniFile::Load() {
-    std::ifstream in(m_fileName, std::ios::binary);
-    m_lastOpenOk = in.is_open();
+    FileContent file = ReadFileBounded(m_fileName, kTextFileLimit);
+    m_lastOpenOk = file.IsRead();
+    m_lastLoadMissing = file.state == FileContent::State::Missing;
+    m_lastError = m_lastLoadMissing ? FileNameText(m_fileName) + " does not exist" : file.error;
     if (!m_lastOpenOk) {
         return false;
     }
-    std::string content;
-    std::array<char, 4096> buffer;
-    while (in.read(buffer.data(), buffer.size()), in.gcount() > 0) {
-        content.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        // Opened but not readable, such as a directory: no file was read.
-        m_lastOpenOk = false;
-        return false;
-    }
-
+    const std::string& content = file.bytes;
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < content.size()) {
@@ -253,56 +210,19 @@ bool IniFile::Load() {
         start = terminated ? end + 1 : end;
     }
     m_lines = std::move(lines);
+    m_loaded = true;
     return true;
 }
 
 bool IniFile::Save() {
-    const fs::path target = SaveTarget(m_fileName);
-    fs::path temporary = target;
-    temporary += ".new";
-
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    m_lastOpenOk = out.is_open();
-    if (!m_lastOpenOk) {
-        return false;
-    }
+    std::string content;
     for (const std::string& line : m_lines) {
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.write("\r\n", 2);
+        content.append(line).append("\r\n");
     }
-    out.close();
-
-    std::error_code error;
-    if (!out) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    // The new file keeps the access rights of the one it replaces.
-    const fs::file_status old = fs::status(target, error);
-    if (!error && fs::is_regular_file(old)) {
-        fs::permissions(temporary, old.permissions(), error);
-    }
-    if (!ReplaceFileWith(temporary, target)) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
-std::string IniFile::Lookup(std::string_view section, std::string_view key) {
-    if (!Load()) {
-        return std::string(kIniNoValue);
-    }
-    const std::size_t header = FindSection(m_lines, section);
-    if (header == m_lines.size()) {
-        return std::string(kIniNoValue);
-    }
-    bool found = false;
-    const std::size_t line = FindKey(m_lines, header, key, found);
-    if (!found) {
-        return std::string(kIniNoValue);
-    }
-    return std::string(IniEntryOf(m_lines[line])->value);
+    const FileOutcome outcome = WriteFileAtomically(m_fileName, content);
+    m_lastOpenOk = outcome.Ok();
+    m_lastError = outcome.Error();
+    return outcome.Ok();
 }
 
 void IniFile::Store(std::string_view section, std::string_view key, std::string_view rawValue) {
@@ -322,9 +242,32 @@ void IniFile::Store(std::string_view section, std::string_view key, std::string_
     }
 }
 
+std::string IniFile::LoadedValue(std::string_view section, std::string_view key) {
+    if (!m_loaded && !Load()) {
+        return std::string(kIniNoValue);
+    }
+    const std::size_t header = FindSection(m_lines, section);
+    if (header == m_lines.size()) {
+        return std::string(kIniNoValue);
+    }
+    bool found = false;
+    const std::size_t line = FindKey(m_lines, header, key, found);
+    if (!found) {
+        return std::string(kIniNoValue);
+    }
+    return std::string(IniEntryOf(m_lines[line])->value);
+}
+
+std::string IniFile::Lookup(std::string_view section, std::string_view key) {
+    if (!Load()) {
+        return std::string(kIniNoValue);
+    }
+    return LoadedValue(section, key);
+}
+
 std::string IniFile::GetString(std::string_view section, std::string_view key,
                                std::string_view defaultValue) {
-    const std::string raw = Lookup(section, key);
+    const std::string raw = LoadedValue(section, key);
     if (raw == kIniNoValue) {
         return std::string(defaultValue);
     }
@@ -333,7 +276,7 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
 
 std::int32_t IniFile::GetInt(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) {
-    const std::string raw = Lookup(section, key);
+    const std::string raw = LoadedValue(section, key);
     if (raw == kIniNoValue) {
         return defaultValue;
     }
@@ -342,7 +285,7 @@ std::int32_t IniFile::GetInt(std::string_view section, std::string_view key,
 
 void IniFile::SetInt(std::string_view section, std::string_view key, std::int32_t value) {
     Store(section, key, ScrambledCopy(std::to_string(value)));
-    Save();
+    [[maybe_unused]] const bool saved = Save();
 }
 
 }  // namespace vantrel

@@ -16,12 +16,17 @@ namespace vantrel {
 /// GBK code page, handled as bytes. Every value is stored scrambled (see
 /// ScrambleValue); the stored text "NULL" means that the key has no value.
 ///
-/// The store keeps the file's lines in memory between operations: every
-/// Lookup (and so every GetString and GetInt) reloads them from disk, Store
-/// edits the lines as last loaded, and Save rewrites the whole file from them.
-/// A write that follows a read of the same file therefore keeps every other
-/// line; a write before any successful read produces a file holding only the
-/// lines the writes added.
+/// The store keeps the file's lines in memory between operations: Load and
+/// every Lookup read them from disk, GetString and GetInt read the lines as
+/// last loaded (loading the file once when it was not loaded yet), Store
+/// edits the lines and Save rewrites the whole file from them. A write that
+/// follows a read of the same file therefore keeps every other line; a write
+/// before any successful read produces a file holding only the lines the
+/// writes added. Reading and writing go through the tool's safe file access
+/// (core/SafeFile.h): only regular files of at most kTextFileLimit bytes are
+/// read, and a save replaces the file in one step. A caller that reads,
+/// changes and saves while other processes may do the same holds a FileLock
+/// on the file for the whole cycle.
 ///
 /// Rules of the syntax:
 /// - A line ends at LF; a CR just before the LF is dropped. Lines are written
@@ -50,12 +55,12 @@ public:
 
     /// Reads the whole file into the lines. When the file cannot be read, the
     /// lines keep their previous content and the result is false.
-    bool Load();
+    [[nodiscard]] bool Load();
 
     /// Rewrites the whole file from the lines. The text is written to a new
     /// file beside the old one, which replaces the old one only once it is
     /// complete: any failure leaves the old file as it was, and gives false.
-    bool Save();
+    [[nodiscard]] bool Save();
 
     /// Loads the file, then gives the stored (still scrambled) value of the
     /// key in the section, or "NULL" when there is none.
@@ -82,13 +87,23 @@ public:
 
     /// Whether the last Load or Save could open the file (and Load read it).
     bool LastOpenOk() const { return m_lastOpenOk; }
+    /// Whether the last failed Load found no file at all.
+    bool LastLoadMissing() const { return m_lastLoadMissing; }
+    /// Why the last Load or Save failed, naming the file.
+    const std::string& LastError() const { return m_lastError; }
 
     /// The lines as last loaded and since edited.
     const std::vector<std::string>& Lines() const { return m_lines; }
 
 private:
+    /// The stored value in the lines as loaded, or "NULL".
+    std::string LoadedValue(std::string_view section, std::string_view key);
+
     std::filesystem::path m_fileName;
+    bool m_loaded = false;
     bool m_lastOpenOk = false;
+    bool m_lastLoadMissing = false;
+    std::string m_lastError;
     std::vector<std::string> m_lines;
 };
 

@@ -6,6 +6,7 @@
 
 #include "config/IniFile.h"
 #include "core/Gbk.h"
+#include "core/SafeFile.h"
 #include "core/TextNumber.h"
 #include "core/XdgDirectory.h"
 
@@ -56,8 +57,10 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
-// Copies the installed default into the user's directory. A partly written
-// copy is removed.
+// Copies the installed default into the user's directory, as a new file of
+// the user's (writable by the user even when the installed file is
+// read-only). Of two tools starting at once, one makes the copy and the other
+// finds it.
 bool CopyInstalledDefault(const fs::path& installed, const fs::path& userFile) {
     std::error_code error;
     if (fs::exists(userFile, error)) {
@@ -67,15 +70,12 @@ bool CopyInstalledDefault(const fs::path& installed, const fs::path& userFile) {
     if (error) {
         return false;
     }
-    if (!fs::copy_file(installed, userFile, error)) {
-        fs::remove(userFile, error);
+    const FileContent content = ReadFileBounded(installed, kTextFileLimit);
+    if (!content.IsRead()) {
         return false;
     }
-    // The user's copy must be writable by the user even when the installed
-    // file is read-only.
-    fs::permissions(userFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                    error);
-    return true;
+    return WriteFileAtomically(userFile, content.bytes, WriteMode::CreateOnly).Ok() ||
+           IsFile(userFile);
 }
 
 std::string VendorText(IniFile& ini, std::string_view key) {
@@ -186,18 +186,35 @@ LoadedToolConfig LoadToolConfig(IniFile& ini,
     return loaded;
 }
 
-void SaveToolConfig(IniFile& ini, bool configPresent, const ToolConfigControls& controls) {
+FileOutcome SaveToolConfig(IniFile& ini, bool configPresent, const ToolConfigControls& controls) {
     if (!configPresent) {
-        return;
+        return FileOutcome::Success();
+    }
+    // Another tool may have changed the file since it was loaded: its lines
+    // are read again under the lock, so that only these five values change.
+    std::string error;
+    const std::optional<FileLock> lock = FileLock::Acquire(ini.FileName(), error);
+    if (!lock) {
+        return FileOutcome::Failure(error);
+    }
+    if (!ini.Load()) {
+        return FileOutcome::Failure(ini.LastError());
     }
     const auto lowByte = [](int index) { return static_cast<std::int32_t>(index & 0xFF); };
     const auto keyDelay =
         static_cast<std::int32_t>(ParseLeadingInteger(controls.keyDelayText) & 0xFFFF);
-    ini.SetInt(kIntSection, "UartBaud", lowByte(controls.uartBaudIndex));
-    ini.SetInt(kIntSection, "WorkMode", lowByte(controls.workModeIndex));
-    ini.SetInt(kIntSection, "PinTring", lowByte(controls.pinTringIndex));
-    ini.SetInt(kIntSection, "KeyHold", lowByte(controls.keyHoldIndex));
-    ini.SetInt(kIntSection, "KeyDelay", keyDelay);
+    const auto store = [&ini](std::string_view key, std::int32_t value) {
+        ini.Store(kIntSection, key, ScrambledCopy(std::to_string(value)));
+    };
+    store("UartBaud", lowByte(controls.uartBaudIndex));
+    store("WorkMode", lowByte(controls.workModeIndex));
+    store("PinTring", lowByte(controls.pinTringIndex));
+    store("KeyHold", lowByte(controls.keyHoldIndex));
+    store("KeyDelay", keyDelay);
+    if (!ini.Save()) {
+        return FileOutcome::Failure(ini.LastError());
+    }
+    return FileOutcome::Success();
 }
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 
 #include "core/MessageText.h"
 #include "core/Reporter.h"
+#include "core/SafeFile.h"
 
 namespace vantrel {
 
@@ -32,6 +33,10 @@ inline constexpr std::string_view kConfigFileName = "confight.ini";
 /// What the operator is told when no configuration file is found.
 inline constexpr std::string_view kConfigMissingMessage =
     VANTREL_TRANSLATE_NOOP("Messages", "配置文件丢失,请检查!");
+
+//: %1 says which file and why.
+inline constexpr std::string_view kConfigNotSavedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "配置文件保存失败：%1");
 
 /// Default of each of the three vendor texts: two spaces.
 inline constexpr std::string_view kVendorTextDefault = "  ";
@@ -121,8 +126,12 @@ struct ToolConfigControls {
 /// Writes the five parameter values back when the configuration was present
 /// at load: the selections cut to their low 8 bits (no selection gives 255),
 /// the debounce text read as a leading integer (no digits give 0) and cut to
-/// its low 16 bits; SetInt into section "int" in the order UartBaud, WorkMode,
-/// PinTring, KeyHold, KeyDelay. Writes nothing when configPresent is false.
-void SaveToolConfig(IniFile& ini, bool configPresent, const ToolConfigControls& controls);
+/// its low 16 bits; into section "int" as UartBaud, WorkMode, PinTring,
+/// KeyHold, KeyDelay. The file is locked, read again, changed and saved once,
+/// so that every other line, including what another tool wrote meanwhile,
+/// stays. Writes nothing when configPresent is false. The failure says why
+/// the file was not saved.
+[[nodiscard]] FileOutcome SaveToolConfig(IniFile& ini, bool configPresent,
+                                         const ToolConfigControls& controls);
 
 }  // namespace vantrel

@@ -4,21 +4,41 @@
 
 namespace vantrel {
 
-std::int32_t ParseLeadingInteger(std::string_view text) {
+namespace {
+
+/// The sign and the digits that the leading-integer rule reads from `text`.
+struct LeadingDigits {
+    bool negative = false;
+    std::string_view digits;
+};
+
+LeadingDigits FindLeadingDigits(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && IsCWhiteSpace(text[pos])) {
         ++pos;
     }
-    bool negative = false;
+    LeadingDigits found;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
+        found.negative = text[pos] == '-';
         ++pos;
     }
+    std::size_t end = pos;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+    }
+    found.digits = text.substr(pos, end - pos);
+    return found;
+}
+
+}  // namespace
+
+std::int32_t ParseLeadingInteger(std::string_view text) {
+    const auto [negative, digits] = FindLeadingDigits(text);
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
     std::int64_t value = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-        value = value * 10 + (text[pos] - '0');
+    for (const char digit : digits) {
+        value = value * 10 + (digit - '0');
         if (value > kMax + 1) {
             value = kMax + 1;  // saturated; further digits change nothing
         }
@@ -33,6 +53,20 @@ std::int32_t ParseLeadingInteger(std::string_view text) {
         return static_cast<std::int32_t>(kMin);
     }
     return static_cast<std::int32_t>(value);
+}
+
+std::uint8_t LeadingIntegerLowByte(std::string_view text) {
+    const auto [negative, digits] = FindLeadingDigits(text);
+    // The remainder is carried digit by digit, so no length of number can
+    // overflow: (10 * r + d) stays below 2560.
+    unsigned remainder = 0;
+    for (const char digit : digits) {
+        remainder = (remainder * 10 + static_cast<unsigned>(digit - '0')) % 256;
+    }
+    if (negative) {
+        remainder = (256 - remainder) % 256;
+    }
+    return static_cast<std::uint8_t>(remainder);
 }
 
 std::optional<std::int32_t> ParseWholeDecimal(std::string_view text) {

@@ -13,6 +13,12 @@ namespace vantrel {
 /// signed 32-bit integer saturates at its limit.
 std::int32_t ParseLeadingInteger(std::string_view text);
 
+/// The number the leading-integer rule reads, taken modulo 256 whatever its
+/// length: the low byte of the integer the digits write, a negative one in
+/// two's complement ("4294967300" gives 0x04, "-2147483649" gives 0xFF).
+/// No digits give 0.
+std::uint8_t LeadingIntegerLowByte(std::string_view text);
+
 /// A decimal integer written in full: an optional '+' or '-' and digits
 /// only, within the signed 32-bit range. Nothing for any other text.
 std::optional<std::int32_t> ParseWholeDecimal(std::string_view text);

@@ -77,13 +77,17 @@ int ModuleLink::Transfer(const CommandBlock& block, std::span<std::uint8_t> data
 
 bool ModuleLink::ReadIdentity(IdentityBuffer& buffer) {
     buffer.fill(0);
-    Transfer(CommandBlock::Read(kIdentityLength, kIdentityAddress), buffer);
+    const int received = Transfer(CommandBlock::Read(kIdentityLength, kIdentityAddress), buffer);
     if (buffer[0] != kIdentityMarker) {
         m_reporter.ShowMessage(kModuleInvalidText);
         return false;
     }
-    m_address8 = buffer[8];
-    m_address10 = buffer[10];
+    // Only the whole block says what the module holds at addresses 8 and 10:
+    // after a short read the zeros of the cleared buffer would stand there.
+    if (received >= static_cast<int>(kIdentityLength)) {
+        m_address8 = buffer[8];
+        m_address10 = buffer[10];
+    }
     return true;
 }
 

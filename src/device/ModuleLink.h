@@ -111,7 +111,8 @@ public:
 
     /// Writes the parameter block to address 2. The two parameters without a
     /// control (addresses 8 and 10) get what the last valid identity read of
-    /// this handle found there, or their factory values. A debounce time
+    /// this handle that returned all 64 bytes found there (a shorter read
+    /// changes nothing), or their factory values. A debounce time
     /// outside 10-255 ms or an index outside 0-255 is refused with a message
     /// and nothing is sent. Returns the transfer result, negative on failure.
     int WriteParameters(int baudIndex, int workModeIndex, int longPressIndex, int debounceMs);

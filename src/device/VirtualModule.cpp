@@ -1,12 +1,11 @@
 #include "device/VirtualModule.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <string_view>
-#include <system_error>
 
 #include "core/MessageText.h"
+#include "core/SafeFile.h"
 
 namespace vantrel {
 
@@ -17,9 +16,9 @@ constexpr const char* kPathPrefix = "virtual-module:";
 //: %1 is the image file, %2 what the platform said.
 constexpr std::string_view kImageCreateFailedText =
     VANTREL_TRANSLATE_NOOP("Messages", "无法创建模拟模块映像文件：%1（%2）");
-//: %1 is the image file.
-constexpr std::string_view kImageReadFailedText =
-    VANTREL_TRANSLATE_NOOP("Messages", "无法读取模拟模块映像文件：%1");
+//: %1 is the image file, %2 why it cannot be used.
+constexpr std::string_view kImageUnusableText =
+    VANTREL_TRANSLATE_NOOP("Messages", "无法使用模拟模块映像文件：%1（%2）");
 //: %1 is the image file, %2 its size and %3 the size it should have, in bytes.
 constexpr std::string_view kImageSizeWrongText =
     VANTREL_TRANSLATE_NOOP("Messages", "模拟模块映像文件大小错误：%1 有 %2 字节，应为 %3 字节");
@@ -70,35 +69,60 @@ std::unique_ptr<VirtualModule> VirtualModule::WithImageFile(const std::filesyste
     auto module = std::make_unique<VirtualModule>();
     module->m_imageFile = imageFile;
 
-    std::error_code error;
-    if (!std::filesystem::exists(imageFile, error)) {
-        if (!module->SaveImage()) {
-            reporter.ShowPatternMessage(kImageCreateFailedText,
-                                        {PathText(imageFile), module->m_lastSaveError});
+    // Another tool may be creating the image at this moment: the lock makes
+    // one of them create it and the other read it.
+    std::string error;
+    std::optional<FileLock> lock = FileLock::Acquire(imageFile, error);
+    if (!lock) {
+        reporter.ShowPatternMessage(kImageUnusableText, {PathText(imageFile), error});
+        return nullptr;
+    }
+    const FileContent image = ReadFileBounded(imageFile, kMemorySize);
+    switch (image.state) {
+        case FileContent::State::Missing:
+            if (!module->SaveImage()) {
+                reporter.ShowPatternMessage(kImageCreateFailedText,
+                                            {PathText(imageFile), module->m_lastSaveError});
+                return nullptr;
+            }
+            return module;
+        case FileContent::State::TooLarge:
+            reporter.ShowPatternMessage(
+                kImageSizeWrongText,
+                {PathText(imageFile), std::to_string(image.size), std::to_string(kMemorySize)});
             return nullptr;
-        }
-        return module;
+        case FileContent::State::Refused:
+            reporter.ShowPatternMessage(kImageUnusableText, {PathText(imageFile), image.error});
+            return nullptr;
+        case FileContent::State::Read:
+            break;
     }
-
-    std::ifstream in(imageFile, std::ios::binary);
-    if (!in || std::filesystem::is_directory(imageFile, error)) {
-        reporter.ShowPatternMessage(kImageReadFailedText, {PathText(imageFile)});
-        return nullptr;
-    }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        reporter.ShowPatternMessage(kImageReadFailedText, {PathText(imageFile)});
-        return nullptr;
-    }
-    if (bytes.size() != kMemorySize) {
+    if (!module->TakeImage(image.bytes)) {
         reporter.ShowPatternMessage(
             kImageSizeWrongText,
-            {PathText(imageFile), std::to_string(bytes.size()), std::to_string(kMemorySize)});
+            {PathText(imageFile), std::to_string(image.bytes.size()), std::to_string(kMemorySize)});
         return nullptr;
     }
-    std::transform(bytes.begin(), bytes.end(), module->m_memory.begin(),
-                   [](char c) { return static_cast<std::uint8_t>(c); });
     return module;
+}
+
+bool VirtualModule::TakeImage(std::string_view bytes) {
+    if (bytes.size() != kMemorySize) {
+        return false;
+    }
+    std::transform(bytes.begin(), bytes.end(), m_memory.begin(),
+                   [](char c) { return static_cast<std::uint8_t>(c); });
+    return true;
+}
+
+bool VirtualModule::ReloadImage() {
+    const FileContent image = ReadFileBounded(*m_imageFile, kMemorySize);
+    if (!image.IsRead() || !TakeImage(image.bytes)) {
+        m_lastSaveError =
+            image.IsRead() ? PathText(*m_imageFile) + " is no longer a memory image" : image.error;
+        return false;
+    }
+    return true;
 }
 
 int VirtualModule::Init() {
@@ -211,7 +235,10 @@ int VirtualModule::DeviceRead(std::span<std::uint8_t> data, int timeoutMs) {
     } else if (!m_faults.readTimesOut && m_phase && m_phase->direction == kDirectionRead) {
         // The module sends one 64-byte input report; the caller takes what fits.
         const std::size_t sent = std::min(m_phase->remaining, kChunkSize);
-        const std::size_t copied = std::min(data.size(), kChunkSize);
+        std::size_t copied = std::min(data.size(), kChunkSize);
+        if (m_faults.readLength > 0) {
+            copied = std::min(copied, static_cast<std::size_t>(m_faults.readLength));
+        }
         for (std::size_t i = 0; i < copied; ++i) {
             const std::size_t address = m_phase->address + i;
             data[i] = i < sent && address < kMemorySize ? m_memory[address] : 0;
@@ -233,6 +260,12 @@ int VirtualModule::DeviceRead(std::span<std::uint8_t> data, int timeoutMs) {
 
 void VirtualModule::StartCommand(std::span<const std::uint8_t> report) {
     m_phase.reset();
+    if (m_imageFile) {
+        // The image is the module's memory, which other tools may have written
+        // to since: a read answers from what it holds now. It is replaced in
+        // one step, so it is never seen half written.
+        [[maybe_unused]] const bool reloaded = ReloadImage();
+    }
     const std::optional<CommandBlock> block = CommandBlock::Decode(report);
     if (!block || block->commandCode != kCommandCode || block->dataLength == 0) {
         return;
@@ -243,6 +276,17 @@ void VirtualModule::StartCommand(std::span<const std::uint8_t> report) {
 }
 
 bool VirtualModule::StoreDataReport(std::span<const std::uint8_t> report) {
+    // With an image, the memory is read, changed and saved under the image's
+    // lock, so that tools writing to the same image never lose each other's
+    // writes. A data report that cannot be stored changes nothing.
+    std::optional<FileLock> lock;
+    if (m_imageFile) {
+        lock = FileLock::Acquire(*m_imageFile, m_lastSaveError);
+        if (!lock || !ReloadImage()) {
+            m_phase.reset();
+            return false;
+        }
+    }
     // The first byte of each piece of the data phase is the report number.
     const std::size_t piece = std::min(m_phase->remaining, kChunkSize);
     const std::size_t content = piece - 1;
@@ -261,31 +305,11 @@ bool VirtualModule::StoreDataReport(std::span<const std::uint8_t> report) {
 }
 
 bool VirtualModule::SaveImage() {
-    const std::filesystem::path& target = *m_imageFile;
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(m_memory.data()),
-                  static_cast<std::streamsize>(m_memory.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            m_lastSaveError = "cannot write " + PathText(temporary);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        m_lastSaveError = "cannot replace " + PathText(target) + ": " + error.message();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    m_lastSaveError.clear();
-    return true;
+    const FileOutcome saved = WriteFileAtomically(
+        *m_imageFile,
+        std::string_view(reinterpret_cast<const char*>(m_memory.data()), m_memory.size()));
+    m_lastSaveError = saved.Error();
+    return saved.Ok();
 }
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Reporter.h"
@@ -29,7 +30,9 @@ namespace vantrel {
 ///
 /// It records every device call it receives, can offer any set of interfaces
 /// and can be told to fail at chosen points. With an image file it keeps its
-/// memory there and saves it after every stored data report.
+/// memory there: it reads the image at every command and saves it after every
+/// stored data report, under the image's lock, so that several tools can
+/// share one virtual module.
 class VirtualModule : public HidPort {
 public:
     static constexpr std::size_t kMemorySize = 256;
@@ -47,6 +50,7 @@ public:
         int dataWriteFailsAt = 0;
         int readFailsAt = 0;
         bool readTimesOut = false;  ///< every read returns 0 and copies nothing
+        int readLength = 0;         ///< above 0: every read returns only this many bytes
     };
 
     /// One call received through an open device.
@@ -118,6 +122,11 @@ private:
     void StartCommand(std::span<const std::uint8_t> report);
     bool StoreDataReport(std::span<const std::uint8_t> report);
     bool SaveImage();
+    /// Takes a 256-byte image as the memory; false for any other size.
+    bool TakeImage(std::string_view bytes);
+    /// Reads the image file into the memory; false (with m_lastSaveError)
+    /// when it is not a 256-byte image any more.
+    bool ReloadImage();
     void Record(Call call);
 
     struct Phase {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/Utf8.h"
 #include "editors/GamepadAction.h"
 #include "editors/KeyboardAction.h"
 #include "editors/MouseAction.h"
@@ -108,10 +109,24 @@ std::optional<int> Lookup(const std::array<NamedControl, N>& table, std::string_
     return std::nullopt;
 }
 
+/// Checks that a given text is valid UTF-8; false (with the fault) when not.
+/// The fault does not repeat the text, which could not be shown.
+bool CheckUtf8(std::vector<std::string>& faults, const char* option,
+               const std::optional<std::string>& value) {
+    if (value && !IsValidUtf8(*value)) {
+        faults.push_back(std::string(option) + " is not valid UTF-8 text");
+        return false;
+    }
+    return true;
+}
+
 template <std::size_t N>
 void CheckName(std::vector<std::string>& faults, const char* option,
                const std::optional<std::string>& value, const std::array<NamedControl, N>& table,
                const std::array<std::string_view, N>& names) {
+    if (!CheckUtf8(faults, option, value)) {
+        return;
+    }
     if (value && !Lookup(table, *value)) {
         faults.push_back(std::string("unknown ") + option + " name \"" + *value +
                          "\" (one of: " + JoinNames(names) + ")");
@@ -136,6 +151,8 @@ std::vector<std::string> Validate(const KeyboardOptions& options) {
     }
     CheckName(faults, "--key", options.key, kKeys, kKeyNames);
     CheckName(faults, "--media", options.media, kMedia, kMediaNames);
+    CheckUtf8(faults, "--char", options.character);
+    CheckUtf8(faults, "--hid", options.hid);
     CheckRange(faults, "--fn", options.function, 1, 12);
     return faults;
 }
@@ -153,6 +170,8 @@ std::vector<std::string> Validate(const MouseOptions& options) {
     }
     CheckName(faults, "--move", options.move, kMoves, kMoveNames);
     CheckName(faults, "--wheel", options.wheel, kWheels, kWheelNames);
+    CheckUtf8(faults, "--pixels", options.pixels);
+    CheckUtf8(faults, "--ticks", options.ticks);
     return faults;
 }
 
@@ -160,6 +179,21 @@ std::vector<std::string> Validate(const GamepadOptions& options) {
     std::vector<std::string> faults;
     CheckRange(faults, "--button", options.button, 1, 8);
     return faults;
+}
+
+/// What an entry keeps of `typed`. A text of at most kEntryTextLimit bytes
+/// fits whatever it holds (no character takes more UTF-16 units than bytes).
+std::string EntryText(const std::string& typed) {
+    if (typed.size() <= kEntryTextLimit) {
+        return typed;
+    }
+    return std::string(Utf8PrefixWithinUtf16Units(typed, kEntryTextLimit));
+}
+
+void FitToEntry(std::optional<std::string>& text) {
+    if (text) {
+        *text = EntryText(*text);
+    }
 }
 
 /// Checks `id` and unchecks the others of `group`, as a click on an automatic
@@ -242,12 +276,12 @@ ControlStates StatesOf(const KeyboardOptions& options) {
         allGroupsToNone();
         states.checked.erase(ids::kCharEntryNone);
         states.checked.insert(ids::kHidEntryNone);
-        states.texts[ids::kCharEntry] = *options.character;
+        states.texts[ids::kCharEntry] = EntryText(*options.character);
     } else if (options.hid) {
         allGroupsToNone();
         states.checked.insert(ids::kCharEntryNone);
         states.checked.erase(ids::kHidEntryNone);
-        states.texts[ids::kHidEntry] = *options.hid;
+        states.texts[ids::kHidEntry] = EntryText(*options.hid);
     } else {
         // A click on the multimedia "无": its handler sets the other two
         // groups back to "无" as well.
@@ -289,11 +323,11 @@ ControlStates StatesOf(const MouseOptions& options) {
             }
         }
         states.checked.insert(ids::kNoWheel);
-        states.texts[*field] = options.pixels.value_or(std::string());
+        states.texts[*field] = EntryText(options.pixels.value_or(std::string()));
     } else if (wheelItem) {
         ClickRadio(states, ids::kNoMove, group);
         states.comboSelection = *wheelItem;
-        states.texts[ids::kWheelTicks] = options.ticks.value_or(std::string());
+        states.texts[ids::kWheelTicks] = EntryText(options.ticks.value_or(std::string()));
     } else {
         ClickRadio(states, ids::kNoWheel, group);
     }
@@ -347,6 +381,22 @@ ActionType TypeOf(const ActionOptions& options) {
 
 std::vector<std::string> ValidateActionOptions(const ActionOptions& options) {
     return std::visit([](const auto& kind) { return Validate(kind); }, options);
+}
+
+ActionOptions FitToEntries(ActionOptions options) {
+    std::visit(Overloaded{
+                   [](KeyboardOptions& keyboard) {
+                       FitToEntry(keyboard.character);
+                       FitToEntry(keyboard.hid);
+                   },
+                   [](MouseOptions& mouse) {
+                       FitToEntry(mouse.pixels);
+                       FitToEntry(mouse.ticks);
+                   },
+                   [](GamepadOptions&) {},
+               },
+               options);
+    return options;
 }
 
 ControlStates ToControlStates(const ActionOptions& options) {

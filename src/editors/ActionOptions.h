@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,14 +45,17 @@ namespace vantrel {
 //                  choose the direction in the list, then type TEXT into the
 //                  tick field.
 //   With neither, the wheel's "无" is clicked: no move and no wheel.
-//   The pixel and tick counts must not exceed 127; a larger one is refused
-//   with the page's message.
+//   The pixel and tick counts must lie within 0-127; any other one, negative
+//   or above 127, is refused with the page's message.
 //
 // gamepad
 //   --button N     click "按键N" (N is 1-8); without it, " 无" is clicked.
 //
 // Names are matched without regard to ASCII case. Texts (TEXT) are taken as
-// typed, in UTF-8.
+// typed, in UTF-8; a name or text that is not valid UTF-8 is refused. An
+// entry holds what the page's entries hold, at most kEntryTextLimit UTF-16
+// units: of a longer text it keeps the start, and nothing beyond that is
+// encoded, shown or kept.
 
 struct KeyboardOptions {
     bool ctrl = false;
@@ -81,6 +85,10 @@ struct GamepadOptions {
 
 using ActionOptions = std::variant<KeyboardOptions, MouseOptions, GamepadOptions>;
 
+/// How much text one entry of a page holds, in UTF-16 units: the limit of the
+/// page's line edits.
+inline constexpr std::size_t kEntryTextLimit = 32767;
+
 /// The names the vocabulary accepts, in the order the help lists them.
 /// The names joined by ", ", as messages and help texts list them.
 std::string JoinNames(std::span<const std::string_view> names);
@@ -93,10 +101,17 @@ std::span<const std::string_view> WheelDirections();  ///< --wheel
 /// The action type the options describe.
 ActionType TypeOf(const ActionOptions& options);
 
-/// Checks the options: known names, numbers in range, no two key sources or
-/// motions at once, no count without its motion. Returns one message per
-/// fault (empty when the options are sound); nothing is printed.
+/// Checks the options: names and texts in valid UTF-8, known names, numbers
+/// in range, no two key sources or motions at once, no count without its
+/// motion. Returns one message per fault (empty when the options are sound);
+/// nothing is printed.
 std::vector<std::string> ValidateActionOptions(const ActionOptions& options);
+
+/// The options with each text typed into an entry (--char, --hid, --pixels,
+/// --ticks) cut to what the entry holds: its first kEntryTextLimit UTF-16
+/// units, whole characters only. The action they compose is the same; what
+/// is stored or exported of them stays small. Validate first.
+ActionOptions FitToEntries(ActionOptions options);
 
 /// The control states an operator leaves on a freshly opened page by doing
 /// what the options say. Unknown names are skipped; validate first.

@@ -227,7 +227,7 @@ ActionResult EncodeKeyboardAction(const ControlStates& states, CodeBytes& code) 
     }
 
     if (fromHidEntry) {
-        code[1] = static_cast<std::uint8_t>(ParseLeadingInteger(hidText) & 0xFF);
+        code[1] = LeadingIntegerLowByte(hidText);
         const std::string hid = "HID(" + hidText + ")";
         result.description = code[0] != 0 ? modifierText + "+" + hid : hid;
         clearBits(flags::kTypedCharacter);

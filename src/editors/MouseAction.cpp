@@ -47,6 +47,12 @@ void Join(std::string& description, const std::string& text, const CodeBytes& co
     }
 }
 
+/// A pixel or tick count the code byte can carry. The leading-integer rule
+/// saturates, so a number of any length outside 0-127 stays outside.
+bool IsCount(std::int32_t number) {
+    return number >= 0 && number <= 127;
+}
+
 ActionResult Refuse(Reporter& reporter, const char* message) {
     reporter.ShowMessage(message);
     return ActionResult{true, {}};
@@ -77,11 +83,9 @@ ActionResult EncodeMouseAction(const ControlStates& states, CodeBytes& code, Rep
         if (!states.IsChecked(move.radioId)) {
             continue;
         }
-        // Only the count byte is tested: a number is taken by its low 8 bits.
-        const auto count =
-            static_cast<std::uint8_t>(ParseLeadingInteger(states.Text(move.fieldId)) & 0xFF);
-        code[1] = count;
-        if (count >= 128) {
+        const std::int32_t count = ParseLeadingInteger(states.Text(move.fieldId));
+        code[1] = static_cast<std::uint8_t>(count & 0xFF);
+        if (!IsCount(count)) {
             return Refuse(reporter, move.tooLargeMessage);
         }
         Join(description, FormatCount(move.format, count), code);
@@ -91,8 +95,8 @@ ActionResult EncodeMouseAction(const ControlStates& states, CodeBytes& code, Rep
 
     if (!states.IsChecked(ids::kNoWheel)) {
         const std::string tickText = states.Text(ids::kWheelTicks);
-        const int ticks = tickText.empty() ? 0 : ParseLeadingInteger(tickText);
-        if (ticks > 127) {
+        const std::int32_t ticks = tickText.empty() ? 0 : ParseLeadingInteger(tickText);
+        if (!IsCount(ticks)) {
             return Refuse(reporter, kWheelTooLargeMessage);
         }
         const auto tickByte = static_cast<std::uint8_t>(ticks & 0xFF);

@@ -35,7 +35,7 @@ inline constexpr int kWheelBackwardItem = 1;  ///< "往后滚动"
 
 /// The four pointer moves: the radio, its pixel field, the direction value in
 /// bits 3-4 of code byte 0, the description format and the message shown when
-/// the count is too large.
+/// the count is outside 0-127.
 struct MouseMove {
     int radioId;
     int fieldId;
@@ -48,15 +48,17 @@ struct MouseMove {
 /// left, right.
 std::span<const MouseMove> MouseMoveTable();
 
-/// The message shown when the wheel's tick count is too large.
+/// The message shown when the wheel's tick count is outside 0-127.
 inline constexpr const char* kWheelTooLargeMessage =
     VANTREL_TRANSLATE_NOOP("Messages", "滚动刻度数值设置过大,设置值不应超过127");
 
 /// GetAction of the mouse page on its control states. The caller zeroes the
-/// code bytes. A move whose count byte (the number's low 8 bits) is 128-255,
-/// or a wheel count above 127, is refused: the page's message goes to
-/// `reporter` and the result says `refused`, with an empty description; the
-/// code bytes then hold what was set before the test.
+/// code bytes. A pixel or tick count (the leading integer of its field)
+/// outside 0-127, negative ones included, is refused: the field's message
+/// goes to `reporter` (the same for a negative count as for one above 127)
+/// and the result says `refused`, with an empty description; the code bytes
+/// then hold what was set before the test (a refused move has put its count's
+/// low 8 bits into code byte 1).
 ActionResult EncodeMouseAction(const ControlStates& states, CodeBytes& code, Reporter& reporter);
 
 }  // namespace vantrel

@@ -1,8 +1,6 @@
 #include "profile/ModuleRecords.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #ifdef _WIN32
@@ -11,6 +9,7 @@
 #include <windows.h>
 #endif
 
+#include "core/SafeFile.h"
 #include "core/XdgDirectory.h"
 #include "device/ModuleLink.h"
 #include "profile/ProfileYaml.h"
@@ -115,25 +114,46 @@ std::string ParametersYaml(const RecordedParameters& p) {
 
 /// Loads the default record file for an update; null (with the reason told)
 /// when it cannot be used.
-std::optional<ModuleRecordStore> LoadForUpdate(Reporter& reporter) {
+// Whether a YAML text holds nothing but blank and comment lines.
+bool IsBlankText(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string_view::npos && line[first] != '#') {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// Reads the record, lets `change` change it and writes it back, all under the
+// record's lock, so that tools recording at the same time never lose each
+// other's entries. A record that cannot be read is left as it is.
+template <class Change>
+void UpdateRecord(Reporter& reporter, Change&& change) {
     const fs::path file = ModuleRecordFile();
     if (file.empty()) {
         reporter.ShowMessage(
             "The record of written actions is not kept: no data directory (HOME is not set).");
-        return std::nullopt;
+        return;
     }
-    ModuleRecordStore store(file);
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
     std::string error;
-    if (!store.Load(error)) {
+    const std::optional<FileLock> lock = FileLock::Acquire(file, error);
+    ModuleRecordStore store(file);
+    if (!lock || !store.Load(error)) {
         reporter.ShowMessage("The record of written actions is left as it is (" + error +
                              "); this write is not recorded.");
-        return std::nullopt;
+        return;
     }
-    return store;
-}
-
-void SaveAfterUpdate(const ModuleRecordStore& store, Reporter& reporter) {
-    std::string error;
+    change(store);
     if (!store.Save(error)) {
         reporter.ShowMessage("The record of written actions could not be saved (" + error + ").");
     }
@@ -195,22 +215,25 @@ std::optional<std::string> ModuleIdForPort(HidPort& port) {
 
 bool ModuleRecordStore::Load(std::string& error) {
     m_modules.clear();
-    std::error_code ignored;
-    if (!fs::exists(m_file, ignored)) {
+    const FileContent file = ReadFileBounded(m_file, kTextFileLimit);
+    if (file.state == FileContent::State::Missing) {
         return true;
     }
-    std::ifstream in(m_file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = "cannot read " + Utf8(m_file);
+    if (!file.IsRead()) {
+        error = file.error;
         return false;
     }
+    const std::string& text = file.bytes;
 
     profile_yaml::Problems problems;
     try {
         const YAML::Node root = YAML::Load(text);
-        const YAML::Node modules = root.IsMap() ? root["modules"] : YAML::Node();
-        if (!root.IsNull() && (!modules.IsDefined() || !(modules.IsMap() || modules.IsNull()))) {
+        const YAML::Node modules =
+            root.IsMap() ? root["modules"] : YAML::Node(YAML::NodeType::Undefined);
+        // An empty record holds nothing but blanks and comments; anything else
+        // that reads as no value (a stray ",") is damage, not emptiness.
+        const bool blank = root.IsNull() && IsBlankText(text);
+        if (!blank && (!modules.IsDefined() || !(modules.IsMap() || modules.IsNull()))) {
             problems.Add(root.Mark(), "expected modules: {ID: {...}}");
         }
         for (auto it = modules.begin(); modules.IsDefined() && it != modules.end(); ++it) {
@@ -277,28 +300,11 @@ bool ModuleRecordStore::Save(std::string& error) const {
         }
     }
 
-    std::error_code fsError;
-    fs::create_directories(m_file.parent_path(), fsError);
-    fs::path temporary = m_file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, fsError);
-            error = "cannot write " + Utf8(temporary);
-            return false;
-        }
-    }
-    fs::rename(temporary, m_file, fsError);
-    if (fsError) {
-        error = "cannot replace " + Utf8(m_file) + ": " + fsError.message();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    std::error_code ignored;
+    fs::create_directories(m_file.parent_path(), ignored);
+    const FileOutcome saved = WriteFileAtomically(m_file, text);
+    error = saved.Error();
+    return saved.Ok();
 }
 
 const ModuleRecord* ModuleRecordStore::Find(const std::string& moduleId) const {
@@ -320,47 +326,37 @@ void RecordKeyWrite(const std::string& moduleId, int slot, ActionType type, Code
     if (slot < 0 || slot >= kMaxSlots) {
         return;
     }
-    std::optional<ModuleRecordStore> store = LoadForUpdate(reporter);
-    if (!store) {
-        return;
-    }
-    RecordedKey& key = store->Get(moduleId).keys[slot];
-    key.raw = RawAction{type, code};
-    key.description = description;
-    key.options = options;
-    SaveAfterUpdate(*store, reporter);
+    UpdateRecord(reporter, [&](ModuleRecordStore& store) {
+        RecordedKey& key = store.Get(moduleId).keys[slot];
+        key.raw = RawAction{type, code};
+        key.description = description;
+        key.options = options;
+    });
 }
 
 void RecordParameterWrite(const std::string& moduleId, const RecordedParameters& parameters,
                           Reporter& reporter) {
-    std::optional<ModuleRecordStore> store = LoadForUpdate(reporter);
-    if (!store) {
-        return;
-    }
-    store->Get(moduleId).parameters = parameters;
-    SaveAfterUpdate(*store, reporter);
+    UpdateRecord(reporter,
+                 [&](ModuleRecordStore& store) { store.Get(moduleId).parameters = parameters; });
 }
 
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
                         Reporter& reporter) {
-    std::optional<ModuleRecordStore> store = LoadForUpdate(reporter);
-    if (!store) {
-        return;
-    }
-    ModuleRecord& record = store->Get(moduleId);
-    if (parametersWritten) {
-        record.parameters = RecordedParameters{2, 4, 1, 40};
-    }
-    for (int slot = 0; slot < kDefaultKeyCount; ++slot) {
-        if (keysWritten) {
-            const CodeBytes code = {0x00, static_cast<std::uint8_t>(0x3A + slot)};
-            record.keys[slot] = RecordedKey{RawAction{ActionType::Keyboard, code},
-                                            std::string(kFactoryDescription), std::nullopt};
-        } else {
-            record.keys.erase(slot);
+    UpdateRecord(reporter, [&](ModuleRecordStore& store) {
+        ModuleRecord& record = store.Get(moduleId);
+        if (parametersWritten) {
+            record.parameters = RecordedParameters{2, 4, 1, 40};
         }
-    }
-    SaveAfterUpdate(*store, reporter);
+        for (int slot = 0; slot < kDefaultKeyCount; ++slot) {
+            if (keysWritten) {
+                const CodeBytes code = {0x00, static_cast<std::uint8_t>(0x3A + slot)};
+                record.keys[slot] = RecordedKey{RawAction{ActionType::Keyboard, code},
+                                                std::string(kFactoryDescription), std::nullopt};
+            } else {
+                record.keys.erase(slot);
+            }
+        }
+    });
 }
 
 ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Reporter& reporter,

@@ -80,11 +80,11 @@ public:
     /// Reads the file. A missing file is an empty record. False, with the
     /// reason in `error`, when the file cannot be read or is damaged; the
     /// store is then empty and should not be saved over the file.
-    bool Load(std::string& error);
+    [[nodiscard]] bool Load(std::string& error);
 
     /// Writes the whole record (through a temporary file that replaces the old
     /// one only when complete). False with the reason in `error`.
-    bool Save(std::string& error) const;
+    [[nodiscard]] bool Save(std::string& error) const;
 
     const ModuleRecord* Find(const std::string& moduleId) const;
     ModuleRecord& Get(const std::string& moduleId) { return m_modules[moduleId]; }

@@ -101,8 +101,8 @@ CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNu
 
 /// Writes a profile text to `file` (replacing it). False, with the reason in
 /// `error`, when that fails.
-bool SaveProfileText(const std::filesystem::path& file, const std::string& text,
-                     std::string& error);
+[[nodiscard]] bool SaveProfileText(const std::filesystem::path& file, const std::string& text,
+                                   std::string& error);
 
 /// One key slot as written to a profile.
 struct ProfileKeyEntry {

@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
+
+#include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/eventhandler.h>
 
 #include "config/ToolConfig.h"
+#include "core/SafeFile.h"
 #include "core/TextNumber.h"
 #include "device/ModuleLink.h"
 #include "profile/ProfileYaml.h"
@@ -283,7 +287,7 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
         return std::nullopt;
     }
     ReadAction action;
-    action.action = options;
+    action.action = FitToEntries(options);  // what is kept of it stays small
     action.type = composed.type;
     action.code = composed.code;
     action.description = composed.result.description;
@@ -605,54 +609,210 @@ void ReadKeys(const YAML::Node& node, const YAML::Mark& where, int keyNum, Probl
     });
 }
 
+/// The most values a profile's document may hold, an alias counted as the
+/// values it stands for. A profile of 64 keys holds under 2000; the limit keeps
+/// a short text whose aliases repeat a large mapping from making the reader
+/// report millions of faults.
+constexpr std::size_t kMaxProfileValues = 100000;
+
+/// What a look over a YAML text finds, without building its nodes.
+struct TextSurvey {
+    /// Where the first document passes kMaxProfileValues, when it does.
+    std::optional<YAML::Mark> tooManyValues;
+    /// The first value of the second document, or where that document starts
+    /// when it has no value (an empty document after "---"); when there is one.
+    std::optional<YAML::Mark> secondDocument;
+};
+
+/// Follows the events of the first two documents of a YAML text: counts the
+/// values of the first and notes where the second is.
+class DocumentSurvey final : public YAML::EventHandler {
+public:
+    int Documents() const { return m_documents; }
+    TextSurvey Result() const {
+        TextSurvey survey;
+        survey.tooManyValues = m_tooManyValues;
+        if (m_documents >= 2) {
+            survey.secondDocument = m_secondPlace;
+        }
+        return survey;
+    }
+
+    void OnDocumentStart(const YAML::Mark& mark) override {
+        if (++m_documents == 2) {
+            m_secondPlace = mark;
+        }
+    }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        if (m_documents == 1) {
+            Count(mark, 1);
+        }
+        Anchor(anchor, 1);
+    }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        // An alias of a collection still open stands for that collection
+        // (a cycle): the reader goes no deeper than it does elsewhere.
+        const auto it = m_anchorValues.find(anchor);
+        Value(mark, it != m_anchorValues.end() ? it->second : 1);
+    }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                  const std::string&) override {
+        Value(mark, 1);
+        Anchor(anchor, 1);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
+        Open(mark, anchor);
+    }
+    void OnSequenceEnd() override { Close(); }
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override {
+        Open(mark, anchor);
+    }
+    void OnMapEnd() override { Close(); }
+
+private:
+    struct OpenCollection {
+        YAML::anchor_t anchor;
+        std::size_t valuesBefore;
+    };
+
+    /// A value that counts as `values` values: counted in the first document,
+    /// taken as the second one's place when it is that document's first.
+    void Value(const YAML::Mark& mark, std::size_t values) {
+        if (m_documents == 1) {
+            Count(mark, values);
+        } else if (m_documents == 2 && !m_secondHasValue) {
+            m_secondPlace = mark;
+            m_secondHasValue = true;
+        }
+    }
+    void Count(const YAML::Mark& mark, std::size_t values) {
+        // The count stops just above the limit, so it cannot overflow.
+        if (m_values <= kMaxProfileValues && values > kMaxProfileValues - m_values) {
+            m_tooManyValues = mark;
+        }
+        m_values = std::min(m_values + values, kMaxProfileValues + 1);
+    }
+    void Anchor(YAML::anchor_t anchor, std::size_t values) {
+        if (m_documents == 1 && anchor != YAML::NullAnchor) {
+            m_anchorValues[anchor] = values;
+        }
+    }
+    void Open(const YAML::Mark& mark, YAML::anchor_t anchor) {
+        if (m_documents == 1) {
+            m_open.push_back({anchor, m_values});
+        }
+        Value(mark, 1);
+    }
+    void Close() {
+        if (m_documents == 1 && !m_open.empty()) {
+            const OpenCollection collection = m_open.back();
+            m_open.pop_back();
+            Anchor(collection.anchor, m_values - collection.valuesBefore);
+        }
+    }
+
+    int m_documents = 0;
+    std::size_t m_values = 0;
+    std::optional<YAML::Mark> m_tooManyValues;
+    std::map<YAML::anchor_t, std::size_t> m_anchorValues;
+    std::vector<OpenCollection> m_open;
+    YAML::Mark m_secondPlace;
+    bool m_secondHasValue = false;
+};
+
+/// Surveys the first two documents of `text`. Looks at two documents at most:
+/// on some texts yaml-cpp finds documents without end (a leading "," that no
+/// value takes makes a new empty document each time). Throws what yaml-cpp
+/// throws for the first document or for the text before the second.
+TextSurvey SurveyText(const std::string& text) {
+    std::istringstream in(text);
+    YAML::Parser parser(in);
+    DocumentSurvey survey;
+    try {
+        while (survey.Documents() < 2 && parser.HandleNextDocument(survey)) {
+        }
+    } catch (const YAML::Exception&) {
+        if (survey.Documents() < 2) {
+            throw;
+        }
+        // A fault inside the second document adds nothing: it is one too many.
+    }
+    return survey.Result();
+}
+
+/// Reads the profile's one document into `plan`.
+void ReadRoot(const YAML::Node& root, const YAML::Mark& start, int keyNum, Problems& problems,
+              ProfilePlan& plan) {
+    if (root.IsNull()) {
+        problems.Add(start, "the profile is empty: give parameters, keys or both");
+        return;
+    }
+    if (!root.IsMap()) {
+        problems.Add(PlaceOf(root, start), "a profile is a mapping with parameters and keys");
+        return;
+    }
+    std::set<std::string> seen;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const YAML::Mark keyMark = it->first.Mark();
+        const std::string name = it->first.IsScalar() ? it->first.Scalar() : std::string();
+        if (name != "parameters" && name != "keys") {
+            problems.Add(keyMark, "unknown field \"" + name + "\" (one of: parameters, keys)");
+            continue;
+        }
+        if (!seen.insert(name).second) {
+            problems.Add(keyMark, name + " is given twice");
+            continue;
+        }
+        if (name == "parameters") {
+            plan.parameters = profile_yaml::ReadParameters(it->second, keyMark, problems);
+        } else {
+            ReadKeys(it->second, keyMark, keyNum, problems, plan.keys);
+        }
+    }
+    if (seen.empty() && problems.Empty()) {
+        problems.Add(start, "the profile is empty: give parameters, keys or both");
+    }
+}
+
 }  // namespace
 
 CheckedProfile CheckProfile(std::string_view yamlText, int keyNum) {
     CheckedProfile checked;
     Problems problems;
-    std::vector<YAML::Node> documents;
+    const std::string text(yamlText);
+    YAML::Node root;
+    TextSurvey survey;
     try {
-        documents = YAML::LoadAll(std::string(yamlText));
+        root = YAML::Load(text);
+        survey = SurveyText(text);
+    } catch (const YAML::DeepRecursion& error) {
+        problems.Add(error.mark, "not valid YAML: the values are nested too deeply");
     } catch (const YAML::Exception& error) {
         problems.Add(error.mark, "not valid YAML: " + error.msg);
+    }
+    if (survey.tooManyValues) {
+        problems.Add(*survey.tooManyValues,
+                     "the profile is too large: more than " + std::to_string(kMaxProfileValues) +
+                         " values, an alias counted as the values it stands for");
+    }
+    if (!problems.Empty()) {
         checked.problems = problems.Sorted();
         return checked;
     }
 
     const YAML::Mark start;  // line 1, column 1
-    if (documents.empty() || documents[0].IsNull()) {
-        problems.Add(start, "the profile is empty: give parameters, keys or both");
-    } else if (!documents[0].IsMap()) {
-        problems.Add(PlaceOf(documents[0], start),
-                     "a profile is a mapping with parameters and keys");
-    } else {
-        const YAML::Node& root = documents[0];
-        std::set<std::string> seen;
-        for (auto it = root.begin(); it != root.end(); ++it) {
-            const YAML::Mark keyMark = it->first.Mark();
-            const std::string name = it->first.IsScalar() ? it->first.Scalar() : std::string();
-            if (name != "parameters" && name != "keys") {
-                problems.Add(keyMark, "unknown field \"" + name + "\" (one of: parameters, keys)");
-                continue;
-            }
-            if (!seen.insert(name).second) {
-                problems.Add(keyMark, name + " is given twice");
-                continue;
-            }
-            if (name == "parameters") {
-                checked.plan.parameters =
-                    profile_yaml::ReadParameters(it->second, keyMark, problems);
-            } else {
-                ReadKeys(it->second, keyMark, keyNum, problems, checked.plan.keys);
-            }
-        }
-        if (seen.empty() && problems.Empty()) {
-            problems.Add(start, "the profile is empty: give parameters, keys or both");
-        }
+    try {
+        ReadRoot(root, start, keyNum, problems, checked.plan);
+    } catch (const YAML::Exception& error) {
+        // The reader asks yaml-cpp only what the node it holds can answer;
+        // should yaml-cpp refuse all the same, the profile is not taken.
+        problems.Add(error.mark, "cannot read the profile here: " + error.msg);
     }
-    for (std::size_t i = 1; i < documents.size(); ++i) {
-        problems.Add(PlaceOf(documents[i], start),
-                     "a profile is one YAML document; this is another one");
+    if (survey.secondDocument) {
+        problems.Add(*survey.secondDocument, "a profile is one YAML document; this is another one");
     }
 
     if (!problems.Empty()) {
@@ -670,16 +830,14 @@ std::string FormatProblem(std::string_view file, const ProfileProblem& problem) 
 CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNum) {
     CheckedProfileFile checked;
     const std::string name = PathToUtf8(file);
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in && !in.eof()) {
-        checked.problems.push_back("cannot read " + name);
+    const FileContent content = ReadFileBounded(file, kTextFileLimit);
+    if (!content.IsRead()) {
+        checked.problems.push_back(content.state == FileContent::State::Missing
+                                       ? "cannot read " + name + ": there is no such file"
+                                       : content.error);
         return checked;
     }
-    CheckedProfile profile = CheckProfile(text, keyNum);
+    CheckedProfile profile = CheckProfile(content.bytes, keyNum);
     for (const ProfileProblem& problem : profile.problems) {
         checked.problems.push_back(FormatProblem(name, problem));
     }

@@ -1,7 +1,7 @@
 #include <cstdio>
-#include <fstream>
 
 #include "config/ToolConfig.h"
+#include "core/SafeFile.h"
 
 #include "profile/ProfileYaml.h"
 
@@ -140,14 +140,9 @@ std::string ActionToYaml(const ProfileAction& action) {
 
 bool SaveProfileText(const std::filesystem::path& file, const std::string& text,
                      std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + PathToUtf8(file);
-        return false;
-    }
-    return true;
+    const FileOutcome saved = WriteFileAtomically(file, text);
+    error = saved.Error();
+    return saved.Ok();
 }
 
 std::string WriteProfile(const std::vector<std::string>& header,

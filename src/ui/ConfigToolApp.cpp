@@ -1,6 +1,7 @@
 #include "ui/ConfigToolApp.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -136,6 +138,17 @@ void InstallStartupHooks(ConfigToolDlg& dialog) {
 ConfigToolApp::ConfigToolApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
 ConfigToolApp::~ConfigToolApp() = default;
+
+bool ConfigToolApp::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        // What a library or the standard library could not do ends that one
+        // action with a message; the window stays usable.
+        QMessageBox::warning(nullptr, ApplicationTitle(), QString::fromUtf8(error.what()));
+        return false;
+    }
+}
 
 QString ConfigToolApp::ApplicationTitle() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();

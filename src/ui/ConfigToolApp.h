@@ -30,6 +30,10 @@ public:
     /// The executable's file name without extension: the caption of every
     /// message box.
     static QString ApplicationTitle();
+
+    /// Delivers events; an exception that escapes a handler is shown as a
+    /// message instead of ending the process.
+    bool notify(QObject* receiver, QEvent* event) override;
 };
 
 }  // namespace vantrel

@@ -212,7 +212,11 @@ void ConfigToolDlg::SaveToolConfig() {
     controls.pinTringIndex = m_triggerLevel->currentIndex();
     controls.keyHoldIndex = m_longPress->currentIndex();
     controls.keyDelayText = m_debounce->text().toStdString();
-    vantrel::SaveToolConfig(m_services.iniFile, m_configPresent, controls);
+    const FileOutcome saved =
+        vantrel::SaveToolConfig(m_services.iniFile, m_configPresent, controls);
+    if (!saved) {
+        m_services.reporter.ShowPatternMessage(kConfigNotSavedText, {saved.Error()});
+    }
 }
 
 void ConfigToolDlg::UpdateLabels() {

@@ -1,8 +1,11 @@
 #include "ui/Skin.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+
+#include "core/SafeFile.h"
 
 namespace vantrel {
 
@@ -13,11 +16,16 @@ int AttachSkin(QApplication& instance) {
 }
 
 int ApplySkinFile(QApplication& instance, const QString& file) {
-    QFile skin(file);
-    if (!skin.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // A style sheet is read like every other file of the tool: a regular file
+    // of bounded size, never a FIFO or a device.
+    const FileContent skin =
+        ReadFileBounded(std::filesystem::path(file.toStdU16String()), kTextFileLimit);
+    if (!skin.IsRead()) {
         return 0;
     }
-    instance.setStyleSheet(QString::fromUtf8(skin.readAll()));
+    QString text = QString::fromUtf8(skin.bytes.data(), static_cast<qsizetype>(skin.bytes.size()));
+    text.remove(QLatin1Char('\r'));  // as a text-mode read gives it
+    instance.setStyleSheet(text);
     return 1;
 }
 

@@ -1,3 +1,6 @@
+#include <exception>
+#include <iostream>
+
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
 #include "ui/ConfigToolApp.h"
@@ -6,8 +9,13 @@
 // reverse order: the executable's path, the one configuration store, the
 // application.
 int main(int argc, char** argv) {
-    vantrel::ModulePath modulePath;
-    vantrel::IniFile iniFile;
-    vantrel::ConfigToolApp app(argc, argv);
-    return app.InitInstance(modulePath, iniFile);
+    try {
+        vantrel::ModulePath modulePath;
+        vantrel::IniFile iniFile;
+        vantrel::ConfigToolApp app(argc, argv);
+        return app.InitInstance(modulePath, iniFile);
+    } catch (const std::exception& error) {
+        std::cerr << "vantrel: " << error.what() << '\n';
+        return 1;
+    }
 }

@@ -147,6 +147,11 @@ TEST_F(DeviceCommandsTest, UsageErrorsExitWithTwoAndTouchNothing) {
         {"write-key", "1", "--type", "0", "--code", "00", "G1"},
         {"write-params", "--baud", "4", "--work-mode", "0", "--long-press", "0", "--debounce",
          "20"},
+        // Text that is not UTF-8, even where the number before it would do.
+        {"write-params", "--baud", "0", "--work-mode", "0", "--long-press", "0", "--debounce",
+         "20\xFF"},
+        {"write-key", "1", "keyboard", "--char", "\xC3"},
+        {"write-key", "1", "mouse", "--move", "up", "--pixels", "5\xED\xB0\x80"},
     };
     SetImage(FactoryImage());
     for (const auto& args : cases) {
@@ -226,11 +231,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DeviceCommandsTest, RefusedActionWritesNothing) {
     ASSERT_EQ(Simulate({"find"}).status, 0);
-    const CliRun run = Simulate({"write-key", "2", "mouse", "--move", "down", "--pixels", "128"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "向下像素移动数值设置过大,设置值不应超过127\n");
-    EXPECT_EQ(Image(), FactoryImage());
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--move", "down", "--pixels", "128"}, "向下像素移动数值设置过大,设置值不应超过127\n"},
+        {{"--move", "up", "--pixels", "-1"}, "向上像素移动数值设置过大,设置值不应超过127\n"},
+        {{"--move", "left", "--pixels", "300"}, "向左像素移动数值设置过大,设置值不应超过127\n"},
+        {{"--wheel", "forward", "--ticks", "-1"}, "滚动刻度数值设置过大,设置值不应超过127\n"},
+    };
+    for (const auto& [options, message] : cases) {
+        std::vector<std::string> args = {"write-key", "2", "mouse"};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun run = Simulate(args);
+        EXPECT_EQ(run.status, 1) << message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, message);
+        EXPECT_EQ(Image(), FactoryImage());
+    }
 }
 
 TEST_F(DeviceCommandsTest, WriteKeyTakesExactlyOneFormOfAction) {

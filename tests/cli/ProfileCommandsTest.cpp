@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "CliTestSupport.h"
 #include "config/IniFile.h"
+#include "core/SafeFile.h"
+#include "editors/ActionOptions.h"
 #include "profile/ModuleRecords.h"
 
 namespace vantrel::cli {
@@ -98,6 +103,14 @@ TEST_F(ProfileCommandsTest, ABrokenProfileWritesNothing) {
         {"twice", "keys:\n  1: {gamepad: {}}\n  1: {gamepad: {}}\n",
          "3:3: KEY-1 is given twice (first at line 2, column 3)"},
         {"type", "keys:\n  1: {keyboard: {ctrl: 2}}\n", "2:24: KEY-1: ctrl takes true or false"},
+        {"negative pixels", "keys:\n  1: {mouse: {move: up, pixels: \"-1\"}}\n",
+         "2:33: KEY-1: 向上像素移动数值设置过大,设置值不应超过127"},
+        {"negative ticks", "keys:\n  1: {mouse: {wheel: backward, ticks: -5}}\n",
+         "2:39: KEY-1: 滚动刻度数值设置过大,设置值不应超过127"},
+        {"not UTF-8", "keys:\n  1: {keyboard: {ctrl: true, char: \"a\xFF\"}}\n",
+         "2:36: KEY-1: char is not valid UTF-8 text"},
+        {"not UTF-8 name", "keys:\n  1: {mouse: {move: \"up\xC0\xAF\"}}\n",
+         "2:21: KEY-1: move is not valid UTF-8 text"},
     };
     // A module that holds something of its own, to see that none of it moves.
     Bytes image = test::FactoryImage();
@@ -116,6 +129,25 @@ TEST_F(ProfileCommandsTest, ABrokenProfileWritesNothing) {
         EXPECT_EQ(m_box.Image(), image);
         EXPECT_FALSE(fs::exists(m_box.DataDir() / "modules.yaml"));
     }
+}
+
+// A text far longer than an entry holds is applied as the page would take it
+// typed in, and the record keeps no more than that either.
+TEST_F(ProfileCommandsTest, ALongTextIsKeptAsTheEntryHoldsIt) {
+    const std::string typed(2'000'000, 'x');
+    const std::string kept(kEntryTextLimit, 'x');
+    const fs::path file =
+        WriteProfile("keys:\n  1: {keyboard: {ctrl: true, char: \"" + typed + "\"}}\n");
+    const CliRun run = Run({"apply", file.string()});
+    ASSERT_EQ(run.status, 0) << run.err.substr(0, 200);
+    EXPECT_EQ(run.out, "KEY-1 = " + kept + "+CTRL\n");
+
+    EXPECT_LT(fs::file_size(m_box.DataDir() / "modules.yaml"), 4 * kEntryTextLimit);
+    const std::string exported = Export();
+    EXPECT_NE(exported.find("  1: {keyboard: {ctrl: true, char: \"" + kept + "\"}}  # " + kept +
+                            "+CTRL\n"),
+              std::string::npos);
+    EXPECT_LT(exported.size(), 4 * kEntryTextLimit);
 }
 
 TEST_F(ProfileCommandsTest, WithoutAConfigurationNoSlotCanBeWritten) {
@@ -270,6 +302,46 @@ TEST_F(ProfileCommandsTest, ExportWithoutARecordSaysWhichModulesHaveOne) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("  1: {gamepad: {}}\n"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(otherImage));
+}
+
+// What cannot be a profile is refused at once, with a message naming it, and
+// nothing is written: the reader neither blocks on a FIFO nor reads an endless
+// device or a huge file into memory.
+TEST_F(ProfileCommandsTest, WhatCannotBeAProfileIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;
+        const char* problem;  // part of the message
+    };
+    const Case cases[] = {
+        {"directory", [&] { return m_box.Dir(); }, "directory"},
+        {"FIFO",
+         [&] {
+             const fs::path fifo = m_box.Dir() / "fifo.yaml";
+             ::mkfifo(fifo.c_str(), 0644);
+             return fifo;
+         },
+         "FIFO"},
+        {"endless device", [] { return fs::path("/dev/zero"); }, "character device"},
+        {"huge file",
+         [&] { return WriteProfile(std::string(kTextFileLimit + 1, '#'), "huge.yaml"); },
+         "too large"},
+        {"missing file", [&] { return m_box.Dir() / "none.yaml"; }, "no such file"},
+        {"lone comma", [&] { return WriteProfile(",", "comma.yaml"); }, ":1:"},
+    };
+    const Bytes image = test::FactoryImage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_box.SetImage(image);
+        const fs::path file = c.make();
+        const CliRun run = Run({"apply", file.string()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+        EXPECT_EQ(m_box.Image(), image);
+        EXPECT_FALSE(fs::exists(m_box.DataDir() / "modules.yaml"));
+    }
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ TEST_F(ConfigCommandsTest, RefusedWritesLeaveTheFileAsItWas) {
         {"set", "int", "", "1"},
         {"set", "in]t", "KeyNum", "1"},
         {"set-text", "String", " man", "x"},
+        {"set-text", "String", "man", "ab\xC3"},        // not UTF-8: cut short
+        {"set-text", "String", "man", "\xED\xA0\x80"},  // not UTF-8: a surrogate half
         {"set"},
         {},
     };

@@ -156,7 +156,7 @@ TEST_F(EnvironmentTest, FirstStartOfAnInstalledToolUsesTheUsersCopy) {
     EXPECT_EQ(loaded.config.KeyDelay, 40);
     EXPECT_NE(loaded.vendorName, "  ");
 
-    SaveToolConfig(ini, loaded.configPresent, {1, 2, 0, 1, "60"});
+    ASSERT_TRUE(SaveToolConfig(ini, loaded.configPresent, {1, 2, 0, 1, "60"}).Ok());
     EXPECT_EQ(LoadToolConfig(ini, file, reporter).config.KeyDelay, 60);
     EXPECT_EQ(ReadFile(*locations.installedDefault), installed);
 }

@@ -251,24 +251,21 @@ TEST_F(IniFileTest, SaveLeavesNoTemporaryFileBehind) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.Path()), fs::directory_iterator()), 1);
 }
 
-// The new file cannot be made beside the old one (its name is taken by a
-// directory): the save fails, for root as well, and the old file stays.
-TEST_F(IniFileTest, FailedSaveKeepsTheOldFile) {
-    const std::string original = "[int]\nk=1\nother=2";
-    WriteFile(original);
-    ASSERT_TRUE(m_ini.Load());
+// A save that cannot be made leaves the lines as they are: a later save
+// writes them. Names the old saver used for its new file do not stand in the
+// way.
+TEST_F(IniFileTest, FailedSaveKeepsTheLinesForALaterSave) {
+    const fs::path file = m_dir / "later" / "settings.ini";
+    m_ini.SetFileName(file);
     m_ini.Store("int", "k", "new");
-
-    const fs::path blocker = fs::path(m_file) += ".new";
-    fs::create_directory(blocker);
     EXPECT_FALSE(m_ini.Save());
     EXPECT_FALSE(m_ini.LastOpenOk());
-    EXPECT_EQ(FileBytes(), original);
+    EXPECT_NE(m_ini.LastError().find("does not exist"), std::string::npos) << m_ini.LastError();
 
-    // The value stays in the lines; a later save writes it.
-    fs::remove(blocker);
-    EXPECT_TRUE(m_ini.Save());
-    EXPECT_EQ(FileBytes(), "[int]\r\nk=new\r\nother=2\r\n");
+    fs::create_directory(file.parent_path());
+    fs::create_directory(fs::path(file) += ".new");
+    EXPECT_TRUE(m_ini.Save()) << m_ini.LastError();
+    EXPECT_EQ(test::ReadFile(file), "[int]\r\nk=new\r\n");
 }
 
 // The file name is taken by a directory: the new file is written but cannot

@@ -80,7 +80,7 @@ TEST_F(ToolConfigTest, MissingFileIsReportedOnceAndNothingIsWrittenBack) {
             std::vector<int>({0, 2, 0, 1, 40, 0}));
         EXPECT_EQ(loaded.vendorName, "  ");
 
-        SaveToolConfig(m_ini, loaded.configPresent, {1, 1, 1, 1, "5"});
+        EXPECT_TRUE(SaveToolConfig(m_ini, loaded.configPresent, {1, 1, 1, 1, "5"}).Ok());
     }
     // Nothing was created, and the directory given as a file is as it was.
     EXPECT_TRUE(fs::is_empty(m_dir.Path()));
@@ -94,7 +94,7 @@ TEST_F(ToolConfigTest, SaveWritesTheFiveValuesInOrderAndKeepsTheRest) {
     const LoadedToolConfig loaded = Load();
     ASSERT_TRUE(loaded.configPresent);
 
-    SaveToolConfig(m_ini, loaded.configPresent, {2, 1, 0, 1, "100"});
+    ASSERT_TRUE(SaveToolConfig(m_ini, loaded.configPresent, {2, 1, 0, 1, "100"}).Ok());
     EXPECT_EQ(ReadFile(m_file), "[int]\r\n" + keyNum + "\r\n" + Entry("UartBaud", "2") + "\r\n" +
                                     Entry("WorkMode", "1") + "\r\n" + Entry("PinTring", "0") +
                                     "\r\n" + Entry("KeyHold", "1") + "\r\n" +
@@ -119,7 +119,7 @@ TEST_F(ToolConfigTest, SaveCutsTheControlValues) {
     for (const SaveCutCase& c : cases) {
         WriteFile(m_file, "[int]\n");
         ASSERT_TRUE(Load().configPresent);
-        SaveToolConfig(m_ini, true, c.controls);
+        ASSERT_TRUE(SaveToolConfig(m_ini, true, c.controls).Ok());
         const std::vector<int> stored = {
             m_ini.GetInt("int", "UartBaud", -9), m_ini.GetInt("int", "WorkMode", -9),
             m_ini.GetInt("int", "PinTring", -9), m_ini.GetInt("int", "KeyHold", -9),

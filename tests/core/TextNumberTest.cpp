@@ -69,3 +69,36 @@ TEST(WholeDecimalTest, TakesOnlyASignAndDigitsWithinRange) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+struct LowByteCase {
+    const char* name;
+    std::string text;
+    std::uint8_t expected;
+};
+
+class LeadingIntegerLowByteTest : public ::testing::TestWithParam<LowByteCase> {};
+
+TEST_P(LeadingIntegerLowByteTest, IsTheWholeNumberModulo256) {
+    EXPECT_EQ(LeadingIntegerLowByte(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingIntegerLowByteTest,
+    ::testing::Values(LowByteCase{"NoDigits", "abc", 0x00}, LowByteCase{"Small", "4", 0x04},
+                      LowByteCase{"Above255", "300", 0x2C}, LowByteCase{"MinusOne", "-1", 0xFF},
+                      LowByteCase{"MinusMultipleOf256", "-512", 0x00},
+                      LowByteCase{"LeadingRule", " \t+260px", 0x04},
+                      LowByteCase{"Int32Max", "2147483647", 0xFF},
+                      LowByteCase{"Beyond32Bits", "4294967300", 0x04},
+                      LowByteCase{"NegativeBeyond32Bits", "-2147483649", 0xFF},
+                      LowByteCase{"Beyond64Bits", "18446744073709551617", 0x01},
+                      // 10^400 - 1 and its negative: far past any integer type.
+                      LowByteCase{"FourHundredNines", std::string(400, '9'), 0xFF},
+                      LowByteCase{"MinusFourHundredNines", "-" + std::string(400, '9'), 0x01}),
+    [](const ::testing::TestParamInfo<LowByteCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vantrel

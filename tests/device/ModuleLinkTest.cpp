@@ -283,6 +283,23 @@ TEST_F(ModuleLinkTest, ParameterWriteKeepsTheBytesItHasNoControlFor) {
              link.ReadIdentity(buffer);
          },
          0x11, 0x22},
+        // A short read may carry bytes 8 and 10 and still not be the whole
+        // block: only a read of all 64 bytes is taken.
+        {"short read: factory values",
+         [&](ModuleLink& link, VirtualModule& module) {
+             module.SetFaults({.readLength = 11});
+             EXPECT_TRUE(link.ReadIdentity(buffer));
+         },
+         0x80, 0x38},
+        {"short read after a full one keeps the full one's values",
+         [&](ModuleLink& link, VirtualModule& module) {
+             link.ReadIdentity(buffer);
+             module.MemoryBytes()[8] = 0x33;
+             module.MemoryBytes()[10] = 0x44;
+             module.SetFaults({.readLength = 63});
+             EXPECT_TRUE(link.ReadIdentity(buffer));
+         },
+         0x11, 0x22},
         {"new open forgets the old module",
          [&](ModuleLink& link, VirtualModule&) {
              link.ReadIdentity(buffer);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "DeviceTestSupport.h"
 #include "core/Reporter.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
+#include "support/FolderSnapshot.h"
 #include "support/TestFiles.h"
 
 namespace vantrel {
@@ -62,14 +65,52 @@ TEST_F(ImageFileTest, EveryWriteIsSavedAtOnce) {
     EXPECT_FALSE(fs::exists(m_image.string() + ".tmp"));
 }
 
-TEST_F(ImageFileTest, ImageOfTheWrongSizeIsRefusedAndKept) {
-    const Bytes image(255, 0x5A);
-    WriteFile(m_image, image);
-    EXPECT_EQ(VirtualModule::WithImageFile(m_image, m_reporter), nullptr);
-    ASSERT_EQ(m_reporter.Messages().size(), 1u);
-    EXPECT_NE(m_reporter.Messages()[0].find("有 255 字节，应为 256 字节"), std::string::npos);
-    EXPECT_NE(m_reporter.Messages()[0].find(m_image.string()), std::string::npos);
-    EXPECT_EQ(ReadFile(m_image), image);
+TEST_F(ImageFileTest, AnythingButA256ByteImageIsRefusedAndKept) {
+    struct ImageCase {
+        const char* name;
+        std::function<fs::path()> make;
+        const char* message;  // part of it
+    };
+    const std::vector<ImageCase> cases = {
+        {"one byte short",
+         [&] {
+             WriteFile(m_image, Bytes(255, 0x5A));
+             return m_image;
+         },
+         "有 255 字节，应为 256 字节"},
+        {"one byte over",
+         [&] {
+             WriteFile(m_image, Bytes(257, 0x5A));
+             return m_image;
+         },
+         "有 257 字节，应为 256 字节"},
+        {"an endless device", [] { return fs::path("/dev/zero"); }, "character device"},
+        {"a FIFO",
+         [&] {
+             ::mkfifo(m_image.c_str(), 0644);
+             return m_image;
+         },
+         "FIFO"},
+        {"a dangling link",
+         [&] {
+             fs::create_symlink("nowhere", m_image);
+             return m_image;
+         },
+         "leads nowhere"},
+    };
+    for (const ImageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_image);
+        m_reporter.Clear();
+        const fs::path image = c.make();
+        const auto before = test::FolderSnapshot(m_image.parent_path());
+        EXPECT_EQ(VirtualModule::WithImageFile(image, m_reporter), nullptr);
+        ASSERT_EQ(m_reporter.Messages().size(), 1u);
+        EXPECT_NE(m_reporter.Messages()[0].find(c.message), std::string::npos)
+            << m_reporter.Messages()[0];
+        EXPECT_NE(m_reporter.Messages()[0].find(image.string()), std::string::npos);
+        EXPECT_EQ(test::FolderSnapshot(m_image.parent_path()), before);
+    }
 }
 
 TEST_F(ImageFileTest, FailedSaveFailsTheDataWrite) {

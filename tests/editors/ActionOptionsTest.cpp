@@ -158,5 +158,85 @@ TEST(ComposeAction, RunsThePagesEncoder) {
               std::vector<std::string>{"滚动刻度数值设置过大,设置值不应超过127"});
 }
 
+TEST(ActionOptionsValidation, RefusesNamesAndTextsThatAreNotUtf8) {
+    struct Case {
+        const char* name;
+        ActionOptions options;
+        const char* fault;
+    };
+    const std::string broken = "a\xE4\xB8";  // a character cut short
+    const Case cases[] = {
+        {"char", KeyboardOptions{.character = broken}, "--char is not valid UTF-8 text"},
+        {"hid", KeyboardOptions{.hid = "4" + broken}, "--hid is not valid UTF-8 text"},
+        // A name that is not text is not looked up (nor repeated) either.
+        {"key", KeyboardOptions{.key = "enter\xFF"}, "--key is not valid UTF-8 text"},
+        {"media", KeyboardOptions{.media = broken}, "--media is not valid UTF-8 text"},
+        {"move", MouseOptions{.move = "up\xC0\x80"}, "--move is not valid UTF-8 text"},
+        {"pixels", MouseOptions{.move = "up", .pixels = "5\xED\xA0\x80"},
+         "--pixels is not valid UTF-8 text"},
+        {"wheel", MouseOptions{.wheel = broken}, "--wheel is not valid UTF-8 text"},
+        {"ticks", MouseOptions{.wheel = "forward", .ticks = "\xF4\x90\x80\x80"},
+         "--ticks is not valid UTF-8 text"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ValidateActionOptions(c.options), Faults{c.fault}) << c.name;
+    }
+}
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+TEST(ActionOptionsFit, EntryTextsKeepWhatAnEntryHolds) {
+    const std::string emoji = "\xF0\x9F\x98\x80";  // two UTF-16 units
+    const std::size_t limit = kEntryTextLimit;
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"short", "abc", "abc"},
+        {"at the limit", std::string(limit, 'a'), std::string(limit, 'a')},
+        {"one more", std::string(limit + 1, 'a'), std::string(limit, 'a')},
+        {"one unit per Chinese character", Repeat("中", limit + 5), Repeat("中", limit)},
+        {"a pair across the limit is dropped", std::string(limit - 1, 'a') + emoji + "b",
+         std::string(limit - 1, 'a')},
+        {"a pair within the limit is kept", std::string(limit - 2, 'a') + emoji + "b",
+         std::string(limit - 2, 'a') + emoji},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto keyboard = std::get<KeyboardOptions>(
+            FitToEntries(KeyboardOptions{.ctrl = true, .character = c.typed, .hid = c.typed}));
+        EXPECT_TRUE(keyboard.ctrl);
+        EXPECT_EQ(keyboard.character, c.kept);
+        EXPECT_EQ(keyboard.hid, c.kept);
+        const auto mouse = std::get<MouseOptions>(
+            FitToEntries(MouseOptions{.move = "up", .pixels = c.typed, .ticks = c.typed}));
+        EXPECT_EQ(mouse.move, "up");
+        EXPECT_EQ(mouse.pixels, c.kept);
+        EXPECT_EQ(mouse.ticks, c.kept);
+    }
+}
+
+TEST(ActionOptionsFit, TheActionIsWhatTheEntryHolds) {
+    // Typed into the page, a long text leaves only what the entry holds: the
+    // first character is encoded and the entry's text shown, fitted or not.
+    RecordingReporter reporter;
+    const KeyboardOptions typed{.shift = true, .character = Repeat("啊", 100000)};
+    const ComposedAction action = ComposeAction(typed, reporter);
+    EXPECT_EQ(action.result.description, Repeat("啊", kEntryTextLimit) + "+SHIFT");
+    const ComposedAction fitted = ComposeAction(FitToEntries(typed), reporter);
+    EXPECT_EQ(fitted.result.description, action.result.description);
+    EXPECT_EQ(fitted.code,
+              ComposeAction(KeyboardOptions{.shift = true, .character = "啊"}, reporter).code);
+    EXPECT_TRUE(reporter.Messages().empty());
+}
+
 }  // namespace
 }  // namespace vantrel

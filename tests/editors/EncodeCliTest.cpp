@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{{"keyboard", "--ctrl", "--shift", "--hid", "4"}, "03 04 CTRL+SHIFT+HID(4)"},
         EncodeCase{{"keyboard", "--hid", "300"}, "00 2C HID(300)"},
         EncodeCase{{"keyboard", "--hid", "abc"}, "00 00 HID(abc)"},
-        EncodeCase{{"keyboard", "--hid", "-1"}, "00 FF HID(-1)"}));
+        EncodeCase{{"keyboard", "--hid", "-1"}, "00 FF HID(-1)"},
+        EncodeCase{{"keyboard", "--hid", "4294967300"}, "00 04 HID(4294967300)"},
+        EncodeCase{{"keyboard", "--hid", "-2147483649"}, "00 FF HID(-2147483649)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Mouse, EncodeCommandTest,
@@ -87,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{{"mouse", "--move", "down", "--pixels", "xyz"}, "08 00 MoveDown(0)Pixel"},
         EncodeCase{{"mouse", "--middle", "--wheel", "backward", "--ticks", "3"},
                    "64 03 MMKey+Wheel BackWard = 3 "},
-        EncodeCase{{"mouse", "--wheel", "forward"}, "40 00 Wheel Forward = 0"},
-        EncodeCase{{"mouse", "--wheel", "forward", "--ticks", "-1"}, "40 FF Wheel Forward = -1"}));
+        EncodeCase{{"mouse", "--wheel", "forward"}, "40 00 Wheel Forward = 0"}));
 
 INSTANTIATE_TEST_SUITE_P(Gamepad, EncodeCommandTest,
                          ::testing::Values(EncodeCase{{"gamepad", "--button", "3"},
@@ -103,6 +105,10 @@ TEST(EncodeCommand, RefusedCountPrintsThePagesMessageAndNothingElse) {
          "向上像素移动数值设置过大,设置值不应超过127\n"},
         {{"mouse", "--wheel", "backward", "--ticks", "200"},
          "滚动刻度数值设置过大,设置值不应超过127\n"},
+        {{"mouse", "--wheel", "forward", "--ticks", "-1"},
+         "滚动刻度数值设置过大,设置值不应超过127\n"},
+        {{"mouse", "--move", "right", "--pixels", "300"},
+         "向右像素移动数值设置过大,设置值不应超过127\n"},
     };
     for (const auto& [args, message] : cases) {
         const CliRun run = Encode(args);
@@ -122,12 +128,22 @@ TEST(EncodeCommand, UsageErrorsExitWithTwo) {
         {{"mouse", "--move", "up", "--wheel", "forward"}, "use at most one of --move and --wheel"},
         {{"mouse", "--ticks", "3"}, "--ticks needs --wheel"},
         {{"gamepad", "--button", "0"}, "--button takes 1 to 8, not 0"},
+        // Text that is not UTF-8 is refused, and not repeated in the message.
+        {{"keyboard", "--char", "a\xFF"}, "--char is not valid UTF-8 text"},
+        {{"keyboard", "--hid", "4\xC0\x80"}, "--hid is not valid UTF-8 text"},
+        {{"keyboard", "--key", "ent\xE9r"}, "--key is not valid UTF-8 text"},
+        {{"mouse", "--move", "up", "--pixels", "5\xED\xA0\x80"}, "--pixels is not valid UTF-8"},
+        {{"mouse", "--wheel", "forward", "--ticks", "\xF4\x90\x80\x80"},
+         "--ticks is not valid UTF-8"},
     };
     for (const auto& [args, message] : cases) {
         const CliRun run = Encode(args);
         EXPECT_EQ(run.exitCode, kExitUsage) << message;
         EXPECT_EQ(run.out, "") << message;
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        })) << run.err;
     }
 }
 

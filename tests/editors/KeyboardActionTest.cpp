@@ -138,16 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     HidEntry, KeyboardEncoderTest,
-    ::testing::Values(EncoderCase{"Plain", HidTyped("4"), 0x00, 0x04, "HID(4)"},
-                      EncoderCase{"CtrlShift", HidTyped("4", {kShift, kCtrl}), 0x03, 0x04,
-                                  "CTRL+SHIFT+HID(4)"},
-                      EncoderCase{"Modulo256", HidTyped("300"), 0x00, 0x2C, "HID(300)"},
-                      EncoderCase{"Negative", HidTyped("-1"), 0x00, 0xFF, "HID(-1)"},
-                      EncoderCase{"HexIsNotRead", HidTyped("0x1E"), 0x00, 0x00, "HID(0x1E)"},
-                      EncoderCase{"NotANumber", HidTyped("abc"), 0x00, 0x00, "HID(abc)"},
-                      EncoderCase{"ShownAsTyped", HidTyped(" 7z"), 0x00, 0x07, "HID( 7z)"},
-                      // An empty HID entry is not a source: the modifiers alone.
-                      EncoderCase{"EmptyIsNoSource", HidTyped("", {kWin}), 0x08, 0x00, "WIN"}));
+    ::testing::Values(
+        EncoderCase{"Plain", HidTyped("4"), 0x00, 0x04, "HID(4)"},
+        EncoderCase{"CtrlShift", HidTyped("4", {kShift, kCtrl}), 0x03, 0x04, "CTRL+SHIFT+HID(4)"},
+        EncoderCase{"Modulo256", HidTyped("300"), 0x00, 0x2C, "HID(300)"},
+        EncoderCase{"Negative", HidTyped("-1"), 0x00, 0xFF, "HID(-1)"},
+        // Modulo 256 of the whole number, however many digits it has.
+        EncoderCase{"Beyond32Bits", HidTyped("4294967300"), 0x00, 0x04, "HID(4294967300)"},
+        EncoderCase{"NegativeBeyond32Bits", HidTyped("-2147483649"), 0x00, 0xFF,
+                    "HID(-2147483649)"},
+        EncoderCase{"HexIsNotRead", HidTyped("0x1E"), 0x00, 0x00, "HID(0x1E)"},
+        EncoderCase{"NotANumber", HidTyped("abc"), 0x00, 0x00, "HID(abc)"},
+        EncoderCase{"ShownAsTyped", HidTyped(" 7z"), 0x00, 0x07, "HID( 7z)"},
+        // An empty HID entry is not a source: the modifiers alone.
+        EncoderCase{"EmptyIsNoSource", HidTyped("", {kWin}), 0x08, 0x00, "WIN"}));
 
 TEST(KeyboardEncoder, ChangesOnlyTheBitsItNames) {
     // Code byte 1 keeps a value the caller left there when nothing sets it.

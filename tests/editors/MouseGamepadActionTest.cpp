@@ -19,6 +19,8 @@ constexpr int kForward = 0, kBackward = 1;
 
 const char* const kUpMessage = "向上像素移动数值设置过大,设置值不应超过127";
 const char* const kDownMessage = "向下像素移动数值设置过大,设置值不应超过127";
+const char* const kLeftMessage = "向左像素移动数值设置过大,设置值不应超过127";
+const char* const kRightMessage = "向右像素移动数值设置过大,设置值不应超过127";
 const char* const kWheelMessage = "滚动刻度数值设置过大,设置值不应超过127";
 
 // A move as a press in the pixel field leaves it: direction and wheel "无" checked.
@@ -82,16 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{
             {"LeadingInteger", Move(kLeft, kLeftField, " 12abc"), 0x10, 12, "Move Left(12)Pixel"}},
         MouseCase{{"LettersOnly", Move(kUp, kUpField, "abc"), 0x00, 0, "MoveUp(0)Pixel"}},
-        // Only the count byte is tested and shown.
-        MouseCase{{"Above255UsesLowByte", Move(kUp, kUpField, "300"), 0x00, 44, "MoveUp(44)Pixel"}},
-        MouseCase{
-            {"Minus129UsesLowByte", Move(kUp, kUpField, "-129"), 0x00, 127, "MoveUp(127)Pixel"}},
-        // Refused: byte 1 holds the refused byte, the direction bits are not set.
+        MouseCase{{"Zero", Move(kRight, kRightField, "0"), 0x18, 0, "Move Right(0)Pixel"}},
+        // Refused: byte 1 holds the count's low byte, the direction bits are not set.
+        // A count is judged as a whole number, not by its low byte, and a negative
+        // one takes the field's message.
         MouseCase{
             {"Down128Refused", Move(kDown, kDownField, "128", {kMiddleKey}), 0x04, 128, "", true},
             kDownMessage},
         MouseCase{{"MinusOneRefused", Move(kUp, kUpField, "-1"), 0x00, 0xFF, "", true}, kUpMessage},
-        MouseCase{{"255Refused", Move(kUp, kUpField, "255"), 0x00, 0xFF, "", true}, kUpMessage}));
+        MouseCase{{"255Refused", Move(kUp, kUpField, "255"), 0x00, 0xFF, "", true}, kUpMessage},
+        MouseCase{{"300Refused", Move(kRight, kRightField, "300"), 0x00, 44, "", true},
+                  kRightMessage},
+        MouseCase{{"Minus129Refused", Move(kLeft, kLeftField, "-129"), 0x00, 127, "", true},
+                  kLeftMessage},
+        MouseCase{{"Beyond32BitsRefused", Move(kUp, kUpField, "4294967297"), 0x00, 0xFF, "", true},
+                  kUpMessage}));
 
 INSTANTIATE_TEST_SUITE_P(
     Wheel, MouseEncoderTest,
@@ -102,10 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{{"Forward127", Wheel(kForward, "127", {kLeftKey}), 0x41, 127,
                    "MLKey+Wheel Forward = 127"}},
         MouseCase{{"NoItemSelected", Wheel(-1, "5", {kRightKey}), 0x42, 0, "MRKey"}},
-        // A negative count passes the test; its low byte is stored, the number shown.
-        MouseCase{{"NegativeTicks", Wheel(kForward, "-1"), 0x40, 0xFF, "Wheel Forward = -1"}},
         MouseCase{{"Ticks200Refused", Wheel(kBackward, "200", {kLeftKey}), 0x01, 0, "", true},
                   kWheelMessage},
+        MouseCase{{"NegativeTicksRefused", Wheel(kForward, "-1"), 0x00, 0, "", true},
+                  kWheelMessage},
+        MouseCase{{"Ticks256Refused", Wheel(kForward, "256"), 0x00, 0, "", true}, kWheelMessage},
         MouseCase{{"WheelNoneChecked", States({kNoWheel}, {{kTicks, "5"}}, kForward), 0x00, 0, ""}},
         // A move with the wheel's "无" unchecked (not reachable by clicks): the wheel
         // text replaces the move text when no button is set, and overwrites byte 1.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Reporter.h"
+#include "editors/ActionOptions.h"
 #include "editors/GamePadSettingDig.h"
 #include "editors/KeyboardSettingDlg.h"
 #include "editors/MouseSettingDlg.h"
@@ -236,6 +237,51 @@ TEST_F(MousePageTest, RefusedCountIsReportedAndKeptForCorrection) {
     EXPECT_EQ(m_reporter.Messages(),
               std::vector<std::string>{"向下像素移动数值设置过大,设置值不应超过127"});
     EXPECT_EQ(Entry(1080)->text(), "128");
+}
+
+TEST_F(MousePageTest, CountsOutsideZeroTo127AreRefusedWithTheFieldsMessage) {
+    struct Case {
+        const char* name;
+        int field;  ///< a pixel field, or the tick field after choosing a wheel direction
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative pixels", 1079, "-1", "向上像素移动数值设置过大,设置值不应超过127"},
+        {"pixels whose low byte fits", 1082, "300", "向右像素移动数值设置过大,设置值不应超过127"},
+        {"negative ticks", 1090, "-1", "滚动刻度数值设置过大,设置值不应超过127"},
+        {"ticks above 255", 1090, "256", "滚动刻度数值设置过大,设置值不应超过127"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reporter.Clear();
+        if (c.field == 1090) {
+            Click(1074);
+            m_page->Controls().Get<QComboBox>(1091)->setCurrentIndex(0);
+        } else {
+            ClickInto(c.field);
+        }
+        Entry(c.field)->clear();
+        QTest::keyClicks(Entry(c.field), c.typed);
+        const Result result = RunGetAction();
+        EXPECT_TRUE(std::get<3>(result));
+        EXPECT_EQ(std::get<2>(result), "");
+        EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{c.message});
+    }
+}
+
+// What the command line and profiles keep of a typed text is what these
+// entries hold.
+TEST_F(KeyboardPageTest, EntriesHoldWhatTheActionVocabularyKeeps) {
+    for (int id : {1020, 1065}) {
+        EXPECT_EQ(Entry(id)->maxLength(), static_cast<int>(kEntryTextLimit)) << id;
+    }
+}
+
+TEST_F(MousePageTest, EntriesHoldWhatTheActionVocabularyKeeps) {
+    for (int id : {1079, 1080, 1081, 1082, 1090}) {
+        EXPECT_EQ(Entry(id)->maxLength(), static_cast<int>(kEntryTextLimit)) << id;
+    }
 }
 
 TEST_F(GamepadPageTest, OneRadioStaysCheckedAndTheDirectionsStayHidden) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "profile/ModuleRecords.h"
+
+#include "core/SafeFile.h"
 #include "support/TestFiles.h"
 
 namespace vantrel {
@@ -130,20 +132,37 @@ TEST_F(ModuleRecordsTest, KeyWritesParametersAndResetsUpdateTheModulesEntry) {
 TEST_F(ModuleRecordsTest, ADamagedRecordIsNeitherUsedNorOverwritten) {
     const fs::path file = ModuleRecordFile();
     fs::create_directories(file.parent_path());
-    const std::string damaged = "modules:\n  \"x\": {keys: {1: {raw: {type: 7}}}}\n";
-    test::WriteFile(file, damaged);
+    struct DamagedCase {
+        const char* name;
+        std::string text;
+        const char* where;  // part of the message
+    };
+    const std::vector<DamagedCase> cases = {
+        {"a wrong key record", "modules:\n  \"x\": {keys: {1: {raw: {type: 7}}}}\n",
+         "modules.yaml:2:"},
+        {"a lone comma", ",", "modules.yaml:1:"},
+        {"a plain text", "hello\n", "modules.yaml:1:"},
+        {"a list", "- modules\n", "modules.yaml:1:"},
+        {"no modules", "other: {}\n", "modules.yaml:1:"},
+        {"too large", std::string(kTextFileLimit + 1, '#'), "too large"},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reporter.Clear();
+        test::WriteFile(file, c.text);
 
-    RecordKeyWrite("x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, m_reporter);
-    ASSERT_EQ(m_reporter.Messages().size(), 1u);
-    EXPECT_NE(m_reporter.Messages()[0].find("this write is not recorded"), std::string::npos);
-    EXPECT_NE(m_reporter.Messages()[0].find("modules.yaml:2:"), std::string::npos)
-        << m_reporter.Messages()[0];
-    EXPECT_EQ(test::ReadFile(file), damaged);
+        RecordKeyWrite("x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, m_reporter);
+        ASSERT_EQ(m_reporter.Messages().size(), 1u);
+        EXPECT_NE(m_reporter.Messages()[0].find("this write is not recorded"), std::string::npos);
+        EXPECT_NE(m_reporter.Messages()[0].find(c.where), std::string::npos)
+            << m_reporter.Messages()[0];
+        EXPECT_EQ(test::ReadFile(file), c.text);
 
-    ModuleRecordStore store(file);
-    std::string error;
-    EXPECT_FALSE(store.Load(error));
-    EXPECT_TRUE(store.ModuleIds().empty());
+        ModuleRecordStore store(file);
+        std::string error;
+        EXPECT_FALSE(store.Load(error));
+        EXPECT_TRUE(store.ModuleIds().empty());
+    }
 }
 
 TEST_F(ModuleRecordsTest, ExportGivesWhatAProfileCanHoldAndSaysWhatItCannot) {

@@ -160,6 +160,63 @@ TEST(ProfileCheckTest, FaultsOfTheFileAsAWhole) {
     }
 }
 
+// What yaml-cpp finds in a text is looked at no further than the reader
+// needs: the profile's one document, then only where a second one begins
+// (yaml-cpp finds documents without end in some texts). Neither deep nesting
+// nor aliases that repeat a large mapping may exhaust the stack or the memory.
+TEST(ProfileCheckTest, LooksAtOneDocumentOfBoundedSize) {
+    struct Case {
+        const char* name;
+        std::string profile;
+        std::vector<Expected> problems;
+        std::size_t keys;
+    };
+    const std::string another = "a profile is one YAML document; this is another one";
+    const std::string empty = "the profile is empty: give parameters, keys or both";
+    const std::string deep = "not valid YAML: the values are nested too deeply";
+
+    // KEY-1's mapping of 500 fields (1001 values) repeated by KEY-2 ... KEY-120:
+    // the alias of KEY-100 on line 101 passes 100000 values.
+    std::string repeated = "keys:\n  1: &fields {";
+    for (int i = 0; i < 500; ++i) {
+        repeated += "f" + std::to_string(i) + ": 0, ";
+    }
+    repeated += "}\n";
+    for (int key = 2; key <= 120; ++key) {
+        repeated += "  " + std::to_string(key) + ": *fields\n";
+    }
+
+    const Case cases[] = {
+        {"lone comma", ",", {{1, 1, empty}, {1, 1, another}}, 0},
+        {"comma after a document", "keys: {}\n...\n,\n", {{3, 1, another}}, 0},
+        {"second document",
+         "a: 1\n---\nb: 2",
+         {{1, 1, "unknown field \"a\" (one of: parameters, keys)"}, {3, 1, another}},
+         0},
+        {"two empty documents", "---\n---\n", {{1, 1, empty}, {2, 1, another}}, 0},
+        {"second document not valid YAML", "keys: {}\n---\n[a, b\n", {{3, 1, another}}, 0},
+        {"empty text", "", {{1, 1, empty}}, 0},
+        {"deep sequence", std::string(100000, '['), {{1, 1, deep}}, 0},
+        {"deep mapping in a key", "keys:\n  1: " + std::string(100000, '{'), {{2, 1, deep}}, 0},
+        {"aliases repeating a large mapping",
+         repeated,
+         {{101, 8,
+           "the profile is too large: more than 100000 values, an alias counted as the values "
+           "it stands for"}},
+         0},
+        {"aliases of one action",
+         "keys:\n  1: &enter {keyboard: {key: enter}}\n  2: *enter\n",
+         {},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CheckedProfile checked = CheckProfile(c.profile, 8);
+        EXPECT_EQ(Describe(checked.problems), Describe(c.problems));
+        EXPECT_EQ(checked.plan.keys.size(), c.keys);
+    }
+}
+
 TEST(ProfileCheckTest, ASoundProfileGivesTheRecordsInSlotOrder) {
     const std::string profile =
         "keys:\n"

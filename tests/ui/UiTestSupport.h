@@ -47,7 +47,7 @@ inline void WriteConfigFile(const std::filesystem::path& file, const ConfigValue
     ini.Store("String", "man", ScrambledCopy(Utf8ToGbk(values.vendorName).value_or("")));
     ini.Store("String", "phone", ScrambledCopy(Utf8ToGbk(values.contact).value_or("")));
     ini.Store("String", "www", ScrambledCopy(Utf8ToGbk(values.website).value_or("")));
-    ini.Save();
+    ASSERT_TRUE(ini.Save());
 }
 
 }  // namespace vantrel::test

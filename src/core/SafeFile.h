@@ -1,0 +1,124 @@
+#pragma once
+
+// The one way the tool reads and writes its files: the configuration, the
+// virtual module's image, the record of written actions, profiles and
+// exports. Every platform call on files lives in SafeFile.cpp.
+//
+// What it promises:
+// - Only regular files are read or written. A device node, FIFO, socket or
+//   directory is refused with a message naming it, and nothing is opened for
+//   writing. A symbolic link is followed (the link stays a link and its target
+//   is written); a link that leads nowhere or into a loop is refused, never
+//   replaced.
+// - A read is bounded: a file larger than the limit its caller gives is
+//   refused before it is read, and a FIFO never blocks the reader.
+// - A write is atomic: the new content goes to a temporary file created
+//   exclusively (unpredictable name, never through a link) in the target's
+//   folder, is flushed to the disk, takes the permission bits (and, where the
+//   process may set them, the owner and group) of the file it replaces, and is
+//   renamed over the target; then the folder is flushed. Any failure removes
+//   the temporary file and leaves the target as it was. A target the user may
+//   not write is refused. A writable target in a folder where no new file can
+//   be made is rewritten in place instead, so that it can still be saved.
+// - FileLock serialises read-change-write cycles between processes on one
+//   file. The lock belongs to the process: when it ends, crashed or not, the
+//   lock is free.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+/// The largest configuration file, profile or record the tool reads.
+inline constexpr std::uintmax_t kTextFileLimit = 4 * 1024 * 1024;
+
+/// Success, or why a file could not be written, in a text that names the file.
+class [[nodiscard]] FileOutcome {
+public:
+    static FileOutcome Success() { return FileOutcome(); }
+    static FileOutcome Failure(std::string reason) { return FileOutcome(std::move(reason)); }
+
+    bool Ok() const { return !m_failed; }
+    explicit operator bool() const { return Ok(); }
+    const std::string& Error() const { return m_error; }
+
+private:
+    FileOutcome() = default;
+    explicit FileOutcome(std::string reason) : m_failed(true), m_error(std::move(reason)) {}
+
+    bool m_failed = false;
+    std::string m_error;
+};
+
+/// What reading a file gave.
+struct FileContent {
+    enum class State {
+        Read,      ///< `bytes` holds the whole file
+        Missing,   ///< nothing (not even a link) stands at the path
+        TooLarge,  ///< a regular file above the limit; `size` bytes or more
+        Refused,   ///< the file cannot or must not be read; `error` says why
+    };
+    State state = State::Refused;
+    std::string bytes;
+    std::string error;        ///< why it was not read, naming the file
+    std::uintmax_t size = 0;  ///< the size found, when TooLarge
+
+    bool IsRead() const { return state == State::Read; }
+};
+
+/// Reads a whole regular file of at most `maxBytes` bytes.
+[[nodiscard]] FileContent ReadFileBounded(const std::filesystem::path& file,
+                                          std::uintmax_t maxBytes);
+
+/// How WriteFileAtomically treats a file that is already there.
+enum class WriteMode {
+    Replace,     ///< replace it
+    CreateOnly,  ///< fail when anything stands at the path
+};
+
+/// Makes `content` the whole content of `file`, as the header describes.
+[[nodiscard]] FileOutcome WriteFileAtomically(const std::filesystem::path& file,
+                                              std::string_view content,
+                                              WriteMode mode = WriteMode::Replace);
+
+/// An advisory lock between processes on one file, held from construction to
+/// destruction. It is taken on a lock file beside the target ("NAME.lock", in
+/// the folder of the file a link leads to), which is removed on release; in a
+/// folder where no file can be made, on the target itself. Two processes that
+/// lock the same target never hold the lock at once.
+class FileLock {
+public:
+    /// Waits at most `patience` for the lock on `target`. Nothing, with the
+    /// reason in `error`, when the target is not a regular file (as
+    /// WriteFileAtomically would refuse it), its folder does not exist, or the
+    /// lock stays taken.
+    [[nodiscard]] static std::optional<FileLock> Acquire(
+        const std::filesystem::path& target, std::string& error,
+        std::chrono::milliseconds patience = std::chrono::seconds(30));
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    FileLock() = default;
+    void Release() noexcept;
+
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+    std::filesystem::path m_lockFile;  ///< empty when the target itself is locked
+};
+
+/// A path as UTF-8 text, for messages.
+std::string FileNameText(const std::filesystem::path& file);
+
+}  // namespace vantrel

@@ -1,0 +1,72 @@
+#include "core/Utf8.h"
+
+namespace vantrel {
+
+namespace {
+
+/// The length of the valid UTF-8 character at the start of `text`, or 0 when
+/// none starts there. The ranges of the lead and the second byte rule out
+/// overlong forms, surrogate halves and code points above U+10FFFF.
+std::size_t CharacterLength(std::string_view text) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;  // the range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = CharacterLength(text);
+        if (length == 0) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string_view Utf8PrefixWithinUtf16Units(std::string_view text, std::size_t maxUnits) {
+    std::size_t end = 0;
+    std::size_t units = 0;
+    while (end < text.size()) {
+        const std::size_t length = CharacterLength(text.substr(end));
+        // Four bytes encode a character above U+FFFF: a surrogate pair.
+        const std::size_t characterUnits = length == 4 ? 2 : 1;
+        if (length == 0 || units + characterUnits > maxUnits) {
+            break;
+        }
+        units += characterUnits;
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace vantrel {
+
+/// True when `text` is well-formed UTF-8: every character in its shortest
+/// form, no surrogate halves (U+D800-U+DFFF) and nothing above U+10FFFF.
+[[nodiscard]] bool IsValidUtf8(std::string_view text);
+
+/// The longest start of the UTF-8 `text` that a UTF-16 text of at most
+/// `maxUnits` code units holds: whole characters only, each counting one
+/// unit, or two above U+FFFF. Bytes that do not form a valid character end
+/// the start there.
+[[nodiscard]] std::string_view Utf8PrefixWithinUtf16Units(std::string_view text,
+                                                          std::size_t maxUnits);
+
+}  // namespace vantrel

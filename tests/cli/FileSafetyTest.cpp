@@ -1,0 +1,158 @@
+// Every writer of the tool against every kind of target: only regular files
+// are written, links are followed and stay links, nothing else in the folder
+// changes, and the user's own rights decide.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+#include "config/IniFile.h"
+#include "config/ToolConfig.h"
+#include "profile/ModuleRecords.h"
+#include "profile/Profile.h"
+#include "support/FileTargets.h"
+#include "support/FolderSnapshot.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FolderSnapshot;
+using test::ScopedEnv;
+using test::TempDir;
+
+// A writer of the tool, pointed at `target`; true when it says it wrote.
+struct Writer {
+    const char* name;
+    std::string old;  // a valid file of its kind
+    std::function<bool(const fs::path& target)> write;
+    bool makesItsFolder = false;
+    bool makesANewFile = true;  // the window saves only a file it has read
+};
+
+std::string FactoryImageText() {
+    const test::Bytes image = test::FactoryImage();
+    return std::string(image.begin(), image.end());
+}
+
+std::vector<Writer> Writers() {
+    return {
+        {"config set", "[int]\r\nKeyNum=x\r\n",
+         [](const fs::path& target) {
+             return test::RunCliWith({"vantrel-cli", "--config", target.string(), "config", "set",
+                                      "int", "KeyNum", "9"})
+                        .status == 0;
+         }},
+        {"main window close", "[int]\r\nKeyNum=x\r\n",
+         [](const fs::path& target) {
+             IniFile ini;
+             ini.SetFileName(target);
+             return SaveToolConfig(ini, true, {1, 2, 0, 1, "60"}).Ok();
+         },
+         false, false},
+        {"image write", FactoryImageText(),
+         [](const fs::path& target) {
+             return test::RunCliWith({"vantrel-cli", "--simulate", target.string(), "write-key",
+                                      "3", "--type", "0", "--code", "00", "3B"})
+                        .status == 0;
+         }},
+        {"record", "modules: {}\n",
+         [](const fs::path&) {
+             // The record is modules.yaml in $XDG_DATA_HOME/vantrel, which is
+             // where the target is.
+             RecordingReporter reporter;
+             RecordKeyWrite("image:/m.img", 2, ActionType::Keyboard, {0x00, 0x3B}, "F2",
+                            std::nullopt, reporter);
+             return reporter.Messages().empty();
+         },
+         true},
+        {"export and profile save", "keys: {}\n",
+         [](const fs::path& target) {
+             std::string error;
+             return SaveProfileText(target, "keys: {3: {raw: {type: 0, code: [00, 3B]}}}\n", error);
+         }},
+    };
+}
+
+class FileSafetyTest : public ::testing::Test {
+protected:
+    FileSafetyTest() { fs::create_directories(m_data / "elsewhere"); }
+
+    // The folder of the target: the record's folder for every writer.
+    fs::path Folder() const { return m_data / "vantrel"; }
+    fs::path Target() const { return Folder() / "modules.yaml"; }
+
+    TempDir m_data;
+    ScopedEnv m_dataHome{"XDG_DATA_HOME", m_data.Path().string()};
+};
+
+TEST_F(FileSafetyTest, EveryWriterWritesOnlyWhatItShould) {
+    for (const Writer& writer : Writers()) {
+        for (const test::TargetCase& c : test::TargetCases(writer.old, "modules.yaml")) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+            fs::remove_all(Folder());
+            fs::create_directory(Folder());
+            if (!c.make(Folder())) {
+                continue;
+            }
+            const std::string written = c.written.empty() ? "modules.yaml" : c.written;
+            auto expected = FolderSnapshot(Folder());
+            const bool writes =
+                c.writes && (writer.makesANewFile || std::string_view(c.name) != "new file");
+            EXPECT_EQ(writer.write(Target()), writes);
+            if (writes) {
+                const auto after = FolderSnapshot(Folder());
+                ASSERT_TRUE(after.count(written));
+                EXPECT_NE(after.at(written), expected[written]);
+                expected[written] = after.at(written);
+            }
+            EXPECT_EQ(FolderSnapshot(Folder()), expected);
+        }
+    }
+}
+
+TEST_F(FileSafetyTest, AMissingFolderIsMadeForTheRecordOnly) {
+    for (const Writer& writer : Writers()) {
+        SCOPED_TRACE(writer.name);
+        fs::remove_all(Folder());
+        EXPECT_EQ(writer.write(Target()), writer.makesItsFolder);
+        EXPECT_EQ(fs::exists(Target()), writer.makesItsFolder);
+    }
+}
+
+TEST_F(FileSafetyTest, TheUsersOwnRightsDecide) {
+    // The unprivileged user reaches the data folder; the image writer records
+    // there as well.
+    fs::permissions(m_data.Path(), static_cast<fs::perms>(0755));
+    for (const Writer& writer : Writers()) {
+        SCOPED_TRACE(writer.name);
+        fs::remove_all(Folder());
+        fs::create_directory(Folder());
+        test::GiveToUnprivileged(Folder());
+
+        // A file the user may not write, in a folder the user may write.
+        test::WriteFile(Target(), writer.old);
+        fs::permissions(Target(), static_cast<fs::perms>(0444));
+        test::GiveToUnprivileged(Target());
+        EXPECT_TRUE(test::RunUnprivileged([&] { return !writer.write(Target()); }));
+        EXPECT_EQ(test::ReadFile(Target()), writer.old);
+        EXPECT_EQ(FolderSnapshot(Folder()).size(), 1u);
+
+        // A file the user may write, in a folder where no file can be made:
+        // rewritten in place, its mode kept.
+        fs::permissions(Target(), static_cast<fs::perms>(0600));
+        fs::permissions(Folder(), static_cast<fs::perms>(0555));
+        EXPECT_TRUE(test::RunUnprivileged([&] { return writer.write(Target()); }));
+        EXPECT_NE(test::ReadFile(Target()), writer.old);
+        EXPECT_EQ(fs::status(Target()).permissions(), static_cast<fs::perms>(0600));
+        EXPECT_EQ(FolderSnapshot(Folder()).size(), 1u);
+        fs::permissions(Folder(), static_cast<fs::perms>(0755));
+    }
+}
+
+}  // namespace
+}  // namespace vantrel

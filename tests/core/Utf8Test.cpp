@@ -1,0 +1,70 @@
+#include "core/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantrel {
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string text;
+    bool valid;
+};
+
+class Utf8ValidityTest : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8ValidityTest, AcceptsOnlyWellFormedText) {
+    EXPECT_EQ(IsValidUtf8(GetParam().text), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8ValidityTest,
+    ::testing::Values(
+        Utf8Case{"Empty", "", true}, Utf8Case{"Ascii", "abc 123", true},
+        Utf8Case{"ZeroByte", std::string("a\0b", 3), true},
+        Utf8Case{"TwoBytes", "\xC2\x80\xDF\xBF", true},                     // U+0080, U+07FF
+        Utf8Case{"ThreeBytes", "\xE0\xA0\x80\xE4\xB8\xAD", true},           // U+0800, 中
+        Utf8Case{"BesideTheSurrogates", "\xED\x9F\xBF\xEE\x80\x80", true},  // U+D7FF, U+E000
+        Utf8Case{"FourBytes", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", true},    // U+10000, U+10FFFF
+        Utf8Case{"LoneContinuation", "a\x80", false}, Utf8Case{"ByteFF", "\xFF", false},
+        Utf8Case{"OverlongSlash", "\xC0\xAF", false}, Utf8Case{"OverlongC1", "\xC1\xBF", false},
+        Utf8Case{"OverlongThree", "\xE0\x9F\xBF", false},
+        Utf8Case{"OverlongFour", "\xF0\x8F\xBF\xBF", false},
+        Utf8Case{"SurrogateHigh", "\xED\xA0\x80", false},
+        Utf8Case{"SurrogateLow", "\xED\xBF\xBF", false},
+        Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", false},
+        Utf8Case{"LeadF5", "\xF5\x80\x80\x80", false},
+        Utf8Case{"TruncatedAtTheEnd", "ab\xE4\xB8", false},
+        Utf8Case{"ShortSequenceBeforeAscii", "\xE4\xB8z", false},
+        Utf8Case{"BadThirdByte", "\xF0\x90\x41\x80", false}),
+    [](const ::testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
+
+TEST(Utf8Prefix, KeepsWholeCharactersWithinTheUtf16Units) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t units;
+        std::string prefix;
+    };
+    const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600: two UTF-16 units
+    const Case cases[] = {
+        {"fits", "abc", 3, "abc"},
+        {"cut", "abcdef", 4, "abcd"},
+        {"one unit per character below U+10000", "中文字", 2, "中文"},
+        {"a pair is not split", "a" + emoji + "b", 2, "a"},
+        {"a pair fits whole", "a" + emoji + "b", 3, "a" + emoji},
+        {"nothing", "abc", 0, ""},
+        {"stops at a broken character",
+         "ab\xFF"
+         "cd",
+         10, "ab"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8PrefixWithinUtf16Units(c.text, c.units), c.prefix) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
