@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -33,8 +34,12 @@ std::string FileNameText(const fs::path& file) {
 
 namespace {
 
+// Built by appending: GCC 12 gives a false -Wrestrict warning for
+// "\"" + std::string(...) in optimised builds.
 std::string Quoted(const fs::path& file) {
-    return "\"" + FileNameText(file) + "\"";
+    std::string text(1, '"');
+    text.append(FileNameText(file)).append(1, '"');
+    return text;
 }
 
 fs::path FolderOf(const fs::path& file) {
@@ -42,9 +47,18 @@ fs::path FolderOf(const fs::path& file) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// A name for a temporary file beside `target` that no one can guess:
-// ".NAME.XXXXXXXXXXXXXXXX.tmp".
-fs::path TemporaryNameFor(const fs::path& target) {
+// The start and end of the names of the temporary files beside `target`:
+// ".NAME." and ".tmp".
+std::string TemporaryPrefix(const fs::path& target) {
+    std::string prefix(1, '.');
+    prefix.append(FileNameText(target.filename())).append(1, '.');
+    return prefix;
+}
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// A name for a temporary file beside `target` that no one can guess, with the
+// number of the process that makes it: ".NAME.PID-XXXXXXXXXXXXXXXX.tmp".
+fs::path TemporaryNameFor(const fs::path& target, long processId) {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
     static constexpr char kHex[] = "0123456789abcdef";
     std::uint64_t bits = generator();
@@ -53,8 +67,9 @@ fs::path TemporaryNameFor(const fs::path& target) {
         digit = kHex[bits & 0xF];
         bits >>= 4;
     }
-    fs::path name = target.filename();
-    return FolderOf(target) / ("." + FileNameText(name) + "." + suffix + ".tmp");
+    std::string name = TemporaryPrefix(target);
+    name.append(std::to_string(processId)).append(1, '-').append(suffix).append(kTemporarySuffix);
+    return FolderOf(target) / name;
 }
 
 // Waits a little longer after each failed try, up to 16 ms.
@@ -254,24 +269,39 @@ FileOutcome RewriteInPlace(const Target& target, std::string_view content) {
     return FileOutcome::Success();
 }
 
-// A temporary file that is removed unless it was renamed.
+// A temporary file that is removed unless it was renamed. Where the system
+// offers it, the file has no name while it is written (O_TMPFILE), so that a
+// tool killed meanwhile leaves nothing behind; it is given its name just
+// before the rename.
 class TemporaryFile {
 public:
     TemporaryFile() = default;
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        m_fd.Close();
-        if (!m_path.empty()) {
-            ::unlink(m_path.c_str());
-        }
-    }
+    ~TemporaryFile() { Discard(); }
 
-    /// Creates a new file beside `target`; false with errno set when none can
-    /// be made.
-    bool Create(const fs::path& target, mode_t mode) {
+    /// Creates a new file beside `target`, without a name when `unnamed` and
+    /// the system can; false with errno set when none can be made.
+    bool Create(const fs::path& target, mode_t mode, bool unnamed) {
+        Discard();
+        m_target = target;
+#ifdef O_TMPFILE
+        if (unnamed) {
+            Fd fd(::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+            if (fd.Valid()) {
+                m_fd = std::move(fd);
+                return true;
+            }
+            if (errno == EACCES || errno == EPERM || errno == EROFS) {
+                return false;
+            }
+            // Not offered by this file system: a named file.
+        }
+#else
+        static_cast<void>(unnamed);
+#endif
         for (int attempt = 0; attempt < 100; ++attempt) {
-            fs::path path = TemporaryNameFor(target);
+            fs::path path = TemporaryNameFor(target, static_cast<long>(::getpid()));
             Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (fd.Valid()) {
                 m_fd = std::move(fd);
@@ -285,16 +315,103 @@ public:
         return false;
     }
 
-    int Descriptor() const { return m_fd.Get(); }
-    const fs::path& Path() const { return m_path; }
-    bool Close() { return m_fd.Close(); }
+    /// Gives an unnamed file its name beside the target; false when the
+    /// system cannot (no /proc, no right to link by descriptor).
+    bool Name() {
+        if (!m_path.empty()) {
+            return true;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd.Get());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            fs::path path = TemporaryNameFor(m_target, static_cast<long>(::getpid()));
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                m_path = std::move(path);
+                return true;
+            }
+            if (errno != EEXIST) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    int Descriptor() const {
+        return m_fd.Get();
+    }
+    const fs::path& Path() const {
+        return m_path;
+    }
+    bool Close() {
+        return m_fd.Close();
+    }
     /// The file is in place under another name: nothing to remove.
-    void Keep() { m_path.clear(); }
+    void Keep() {
+        m_path.clear();
+    }
 
 private:
+    void Discard() {
+        m_fd.Close();
+        if (!m_path.empty()) {
+            ::unlink(m_path.c_str());
+            m_path.clear();
+        }
+    }
+
     Fd m_fd;
-    fs::path m_path;
+    fs::path m_path;  ///< empty while the file has no name
+    fs::path m_target;
 };
+
+// Removes the temporary files beside `target` that tools which no longer run
+// left behind (killed between naming the file and the rename). A running
+// tool's file is never touched: its process number is in the name.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code error;
+    for (fs::directory_iterator it(FolderOf(target), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = FileNameText(it->path().filename());
+        if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix)) {
+            continue;
+        }
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        long processId = 0;
+        if (dash == 0 || dash == std::string_view::npos || dash > 9 ||
+            rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        processId = std::stol(std::string(rest.substr(0, dash)));
+        if (processId > 0 && ::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+// Fills a new temporary file beside the target with `content`, flushed to
+// the disk, with the old file's owner, group and mode, and names it.
+FileOutcome FillTemporary(TemporaryFile& temporary, const Target& target, std::string_view content,
+                          const fs::path& file) {
+    const int fd = temporary.Descriptor();
+    if (target.exists) {
+        // Owner and group first: changing them may clear the mode's set-id bits.
+        const struct stat& old = target.info;
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+                [[maybe_unused]] const int ignored =
+                    ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+            }
+        }
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    if (!WriteAll(fd, content) || ::fsync(fd) != 0 || !temporary.Name() || !temporary.Close()) {
+        return FileOutcome::Failure("cannot write a new file in " + Quoted(FolderOf(target.path)) +
+                                    ": " + ErrnoText(errno) + "; " + Quoted(file) +
+                                    " is unchanged");
+    }
+    return FileOutcome::Success();
+}
 
 }  // namespace
 
@@ -371,8 +488,10 @@ FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, 
         return FileOutcome::Failure("cannot write " + Quoted(file) + ": " + ErrnoText(errno));
     }
 
+    RemoveStaleTemporaries(target->path);
     TemporaryFile temporary;
-    if (!temporary.Create(target->path, target->exists ? 0600 : 0666)) {
+    const mode_t newMode = target->exists ? 0600 : 0666;
+    if (!temporary.Create(target->path, newMode, true)) {
         const int cause = errno;
         if (target->exists && (cause == EACCES || cause == EPERM)) {
             return RewriteInPlace(*target, content);
@@ -381,21 +500,13 @@ FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, 
                                     ": " + ErrnoText(cause) + "; " + Quoted(file) +
                                     " is unchanged");
     }
-    const int fd = temporary.Descriptor();
-    if (target->exists) {
-        // Owner and group first: changing them may clear the mode's set-id bits.
-        const struct stat& old = target->info;
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-                [[maybe_unused]] const int ignored =
-                    ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-            }
-        }
-        ::fchmod(fd, old.st_mode & 07777);
+    FileOutcome filled = FillTemporary(temporary, *target, content, file);
+    if (!filled && temporary.Create(target->path, newMode, false)) {
+        // An unnamed file that could not be given a name: a named one.
+        filled = FillTemporary(temporary, *target, content, file);
     }
-    if (!WriteAll(fd, content) || ::fsync(fd) != 0 || !temporary.Close()) {
-        return FileOutcome::Failure("cannot write " + Quoted(temporary.Path()) + ": " +
-                                    ErrnoText(errno) + "; " + Quoted(file) + " is unchanged");
+    if (!filled) {
+        return filled;
     }
     if (mode == WriteMode::CreateOnly) {
         // link() never replaces: of two processes creating the file, one wins.
@@ -657,7 +768,7 @@ FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, 
     fs::path temporary;
     Handle handle;
     for (int attempt = 0; attempt < 100 && !handle.Valid(); ++attempt) {
-        temporary = TemporaryNameFor(target->path);
+        temporary = TemporaryNameFor(target->path, static_cast<long>(GetCurrentProcessId()));
         handle = Handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!handle.Valid() && GetLastError() != ERROR_FILE_EXISTS) {

@@ -154,5 +154,67 @@ TEST_F(FileSafetyTest, TheUsersOwnRightsDecide) {
     }
 }
 
+// Tools running at once, each writing its own key slots to one image, its own
+// keys to one configuration and so its own entries to one record: no update
+// is lost.
+TEST_F(FileSafetyTest, ToolsRunningAtOnceLoseNoUpdate) {
+    constexpr int kProcesses = 4;
+    constexpr int kSlotsEach = 6;
+    const fs::path image = m_data / "elsewhere" / "module.img";
+    const fs::path config = m_data / "elsewhere" / "confight.ini";
+    ASSERT_EQ(test::RunCliWith({"vantrel-cli", "--config", config.string(), "config", "set-text",
+                                "String", "man", "vendor"})
+                  .status,
+              0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < kSlotsEach; ++i) {
+                const int slot = 1 + p * kSlotsEach + i;
+                const std::string code = std::to_string(10 + slot);
+                ok = test::RunCliWith({"vantrel-cli", "--simulate", image.string(), "write-key",
+                                       std::to_string(slot), "--type", "0", "--code", "00", code})
+                             .status == 0 &&
+                     test::RunCliWith({"vantrel-cli", "--config", config.string(), "config", "set",
+                                       "int", "K" + std::to_string(slot), code})
+                             .status == 0 &&
+                     ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const test::Bytes memory = test::ReadImage(image);
+    ASSERT_EQ(memory.size(), 256u);
+    const ModuleRecordStore record = [] {
+        ModuleRecordStore store(ModuleRecordFile());
+        std::string error;
+        EXPECT_TRUE(store.Load(error)) << error;
+        return store;
+    }();
+    const ModuleRecord* entry = record.Find(ModuleIdForImage(image));
+    ASSERT_NE(entry, nullptr);
+    IniFile ini;
+    ini.SetFileName(config);
+    for (int slot = 1; slot <= kProcesses * kSlotsEach; ++slot) {
+        SCOPED_TRACE("KEY-" + std::to_string(slot));
+        const auto code = static_cast<std::uint8_t>(0x10 + (slot / 10) * 16 + slot % 10);
+        EXPECT_EQ(memory[28 + 3 * (slot - 1) + 2], code);
+        ASSERT_TRUE(entry->keys.count(slot - 1));
+        EXPECT_EQ(entry->keys.at(slot - 1).raw.code[1], code);
+        EXPECT_EQ(DescrambledValue(ini.Lookup("int", "K" + std::to_string(slot))),
+                  std::to_string(10 + slot));
+    }
+    EXPECT_EQ(DescrambledValue(ini.Lookup("String", "man")), "vendor");
+}
+
 }  // namespace
 }  // namespace vantrel

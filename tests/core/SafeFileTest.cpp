@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -76,6 +77,27 @@ TEST(SafeFileTest, CreateOnlyNeverReplaces) {
     EXPECT_FALSE(WriteFileAtomically(dir / "once", kNew, WriteMode::CreateOnly).Ok());
     EXPECT_EQ(ReadFile(dir / "once"), kOld);
     EXPECT_EQ(FolderSnapshot(dir.Path()).size(), 1u);
+}
+
+// A tool killed just before its rename leaves a temporary file; the next
+// write removes it, and never one of a tool that still runs.
+TEST(SafeFileTest, TemporariesOfToolsThatNoLongerRunAreRemoved) {
+    TempDir dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".target." + std::to_string(gone) + "-0123456789abcdef.tmp";
+    const std::string running = ".target." + std::to_string(::getpid()) + "-0123456789abcdef.tmp";
+    WriteFile(dir / stale, "half");
+    WriteFile(dir / running, "half");
+    WriteFile(dir / ".other.1-0123456789abcdef.tmp", "not ours");
+
+    ASSERT_TRUE(WriteFileAtomically(dir / "target", kNew).Ok());
+    EXPECT_FALSE(fs::exists(dir / stale));
+    EXPECT_TRUE(fs::exists(dir / running));
+    EXPECT_TRUE(fs::exists(dir / ".other.1-0123456789abcdef.tmp"));
 }
 
 TEST(SafeFileTest, AMissingFolderIsNotCreated) {
