@@ -34,20 +34,8 @@
 # Exit status 0 when nothing was lost or damaged; 1 otherwise.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-if [ -z "${VANTREL_CLI:-}" ]; then
-    for candidate in "$ROOT/build/release/bin/vantrel-cli" "$ROOT/build/dev/bin/vantrel-cli"; do
-        if [ -x "$candidate" ]; then
-            VANTREL_CLI="$candidate"
-            break
-        fi
-    done
-fi
-CLI="$(realpath "${VANTREL_CLI:-$ROOT/build/release/bin/vantrel-cli}")"
-if [ ! -x "$CLI" ]; then
-    echo "vantrel-cli not found at $CLI; build it or set VANTREL_CLI" >&2
-    exit 2
-fi
+# shellcheck source=scripts/lib/stress-setup.sh
+source "$(dirname "$0")/lib/stress-setup.sh"
 ROUNDS="${ROUNDS:-200}"
 FIXED_P="${P:-}"
 if [ -n "$FIXED_P" ] && { [ "$FIXED_P" -lt 2 ] || [ "$FIXED_P" -gt 8 ]; }; then
@@ -57,22 +45,6 @@ fi
 SEED="${SEED:-$$}"
 RANDOM=$SEED
 CONTROL="${CONTROL:-}"
-
-WORK="$(mktemp -d)"
-cleanup() {
-    local pid
-    for pid in $(jobs -p); do
-        kill -9 "$pid" 2>/dev/null || true
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-export XDG_DATA_HOME="$HOME/.local/share"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-unset VANTREL_LANG
 
 IMG="$WORK/module.img"
 CFG="$WORK/confight.ini"

@@ -34,44 +34,14 @@
 # killed run left was removed by the next write; 1 otherwise.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-if [ -z "${VANTREL_CLI:-}" ]; then
-    for candidate in "$ROOT/build/release/bin/vantrel-cli" "$ROOT/build/dev/bin/vantrel-cli"; do
-        if [ -x "$candidate" ]; then
-            VANTREL_CLI="$candidate"
-            break
-        fi
-    done
-fi
-CLI="$(realpath "${VANTREL_CLI:-$ROOT/build/release/bin/vantrel-cli}")"
-if [ ! -x "$CLI" ]; then
-    echo "vantrel-cli not found at $CLI; build it or set VANTREL_CLI" >&2
-    exit 2
-fi
+# shellcheck source=scripts/lib/stress-setup.sh
+source "$(dirname "$0")/lib/stress-setup.sh"
 RUNS="${RUNS:-1000}"
 MEASURE="${MEASURE:-15}"
 TIMING_EVERY="${TIMING_EVERY:-10}"
 WRITERS="${WRITERS:-config image record export}"
 SEED="${SEED:-$$}"
 RANDOM=$SEED
-
-WORK="$(mktemp -d)"
-cleanup() {
-    local pid
-    for pid in $(jobs -p); do
-        kill -9 "$pid" 2>/dev/null || true
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# Nothing outside WORK is read or written: the record and the configuration
-# the tool would look for live under this home.
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-export XDG_DATA_HOME="$HOME/.local/share"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-unset VANTREL_LANG
 
 # A pipe nobody writes to: `read -t` on it sleeps without a busy loop and
 # without starting a process.

@@ -1,5 +1,6 @@
 #include "config/IniFile.h"
 
+#include "core/PathText.h"
 #include "core/SafeFile.h"
 #include "core/TextNumber.h"
 
@@ -189,7 +190,7 @@ bool IniFile::Load() {
     FileContent file = ReadFileBounded(m_fileName, kTextFileLimit);
     m_lastOpenOk = file.IsRead();
     m_lastLoadMissing = file.state == FileContent::State::Missing;
-    m_lastError = m_lastLoadMissing ? FileNameText(m_fileName) + " does not exist" : file.error;
+    m_lastError = m_lastLoadMissing ? PathToUtf8(m_fileName) + " does not exist" : file.error;
     if (!m_lastOpenOk) {
         return false;
     }

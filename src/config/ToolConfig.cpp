@@ -85,15 +85,6 @@ std::string VendorText(IniFile& ini, std::string_view key) {
 
 }  // namespace
 
-std::filesystem::path PathFromUtf8(std::string_view utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string PathToUtf8(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
-
 std::string ModulePath::GetExeDir() const {
     return PathToUtf8(RunningExecutablePath().parent_path());
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/MessageText.h"
+#include "core/PathText.h"
 #include "core/Reporter.h"
 #include "core/SafeFile.h"
 
@@ -51,10 +52,6 @@ public:
     /// separator; empty when the platform does not tell.
     std::string GetExeDir() const;
 };
-
-/// A path from UTF-8 text and back, the same on every platform.
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string PathToUtf8(const std::filesystem::path& path);
 
 /// The places where the configuration file is looked for.
 struct ConfigLocations {

@@ -1,5 +1,7 @@
 #include "core/SafeFile.h"
 
+#include "core/PathText.h"
+
 #include <algorithm>
 #include <random>
 #include <system_error>
@@ -27,18 +29,13 @@ namespace vantrel {
 
 namespace fs = std::filesystem;
 
-std::string FileNameText(const fs::path& file) {
-    const std::u8string text = file.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 namespace {
 
 // Built by appending: GCC 12 gives a false -Wrestrict warning for
 // "\"" + std::string(...) in optimised builds.
 std::string Quoted(const fs::path& file) {
     std::string text(1, '"');
-    text.append(FileNameText(file)).append(1, '"');
+    text.append(PathToUtf8(file)).append(1, '"');
     return text;
 }
 
@@ -51,7 +48,7 @@ fs::path FolderOf(const fs::path& file) {
 // ".NAME." and ".tmp".
 std::string TemporaryPrefix(const fs::path& target) {
     std::string prefix(1, '.');
-    prefix.append(FileNameText(target.filename())).append(1, '.');
+    prefix.append(PathToUtf8(target.filename())).append(1, '.');
     return prefix;
 }
 constexpr std::string_view kTemporarySuffix = ".tmp";
@@ -106,6 +103,13 @@ constexpr std::string_view kLockedText = " is locked by another process; try aga
 
 }  // namespace
 
+// Each platform gives the same few steps, which ReadFileBounded and
+// WriteFileAtomically (at the end) put together: NothingAt (no entry, not even
+// a link, at the path), ResolveTarget (the regular file a path stands for),
+// ReadTarget, MayWrite (the user's right to write an existing target) and
+// ReplaceTarget (the new content in place of the target). FileLock is its
+// own per platform.
+
 #ifndef _WIN32
 
 namespace {
@@ -152,7 +156,6 @@ public:
 
     int Get() const { return m_fd; }
     bool Valid() const { return m_fd >= 0; }
-    int Release() { return std::exchange(m_fd, -1); }
     /// Closes now; false (with errno set) when close reports an error.
     bool Close() {
         const int fd = std::exchange(m_fd, -1);
@@ -371,7 +374,7 @@ void RemoveStaleTemporaries(const fs::path& target) {
     std::error_code error;
     for (fs::directory_iterator it(FolderOf(target), error), end; !error && it != end;
          it.increment(error)) {
-        const std::string name = FileNameText(it->path().filename());
+        const std::string name = PathToUtf8(it->path().filename());
         if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix)) {
             continue;
         }
@@ -413,24 +416,16 @@ FileOutcome FillTemporary(TemporaryFile& temporary, const Target& target, std::s
     return FileOutcome::Success();
 }
 
-}  // namespace
-
-FileContent ReadFileBounded(const fs::path& file, std::uintmax_t maxBytes) {
-    FileContent result;
-    std::string error;
+bool NothingAt(const fs::path& file) {
     struct stat link {};
-    if (::lstat(file.c_str(), &link) != 0 && errno == ENOENT) {
-        result.state = FileContent::State::Missing;
-        return result;
-    }
-    const std::optional<Target> target = ResolveTarget(file, error);
-    if (!target) {
-        result.error = error;
-        return result;
-    }
+    return ::lstat(file.c_str(), &link) != 0 && errno == ENOENT;
+}
+
+FileContent ReadTarget(const Target& target, const fs::path& file, std::uintmax_t maxBytes) {
+    FileContent result;
     // Checked again on the open file, which a FIFO swapped in meanwhile cannot
     // block: it is opened without waiting and refused by its kind.
-    Fd fd(::open(target->path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd fd(::open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (!fd.Valid()) {
         result.error = "cannot read " + Quoted(file) + ": " + ErrnoText(errno);
@@ -475,53 +470,67 @@ FileContent ReadFileBounded(const fs::path& file, std::uintmax_t maxBytes) {
     return result;
 }
 
-FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, WriteMode mode) {
-    std::string error;
-    const std::optional<Target> target = ResolveTarget(file, error);
-    if (!target) {
-        return FileOutcome::Failure(error + "; nothing was written");
+// Whether this user may write the existing target, as opening it would
+// decide (effective ids); the reason when not.
+bool MayWrite(const Target& target, std::string& reason) {
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0) {
+        return true;
     }
-    if (target->exists && mode == WriteMode::CreateOnly) {
-        return FileOutcome::Failure(Quoted(file) + " exists already");
-    }
-    if (target->exists && ::faccessat(AT_FDCWD, target->path.c_str(), W_OK, AT_EACCESS) != 0) {
-        return FileOutcome::Failure("cannot write " + Quoted(file) + ": " + ErrnoText(errno));
-    }
+    reason = ErrnoText(errno);
+    return false;
+}
 
-    RemoveStaleTemporaries(target->path);
+FileOutcome ReplaceTarget(const Target& target, const fs::path& file, std::string_view content,
+                          WriteMode mode) {
+    RemoveStaleTemporaries(target.path);
     TemporaryFile temporary;
-    const mode_t newMode = target->exists ? 0600 : 0666;
-    if (!temporary.Create(target->path, newMode, true)) {
+    const mode_t newMode = target.exists ? 0600 : 0666;
+    if (!temporary.Create(target.path, newMode, true)) {
         const int cause = errno;
-        if (target->exists && (cause == EACCES || cause == EPERM)) {
-            return RewriteInPlace(*target, content);
+        if (target.exists && (cause == EACCES || cause == EPERM)) {
+            return RewriteInPlace(target, content);
         }
-        return FileOutcome::Failure("cannot create a file in " + Quoted(FolderOf(target->path)) +
+        return FileOutcome::Failure("cannot create a file in " + Quoted(FolderOf(target.path)) +
                                     ": " + ErrnoText(cause) + "; " + Quoted(file) +
                                     " is unchanged");
     }
-    FileOutcome filled = FillTemporary(temporary, *target, content, file);
-    if (!filled && temporary.Create(target->path, newMode, false)) {
+    FileOutcome filled = FillTemporary(temporary, target, content, file);
+    if (!filled && temporary.Create(target.path, newMode, false)) {
         // An unnamed file that could not be given a name: a named one.
-        filled = FillTemporary(temporary, *target, content, file);
+        filled = FillTemporary(temporary, target, content, file);
     }
     if (!filled) {
         return filled;
     }
     if (mode == WriteMode::CreateOnly) {
         // link() never replaces: of two processes creating the file, one wins.
-        if (::link(temporary.Path().c_str(), target->path.c_str()) != 0) {
+        if (::link(temporary.Path().c_str(), target.path.c_str()) != 0) {
             return FileOutcome::Failure("cannot create " + Quoted(file) + ": " + ErrnoText(errno));
         }
-    } else if (::rename(temporary.Path().c_str(), target->path.c_str()) != 0) {
+    } else if (::rename(temporary.Path().c_str(), target.path.c_str()) != 0) {
         return FileOutcome::Failure("cannot replace " + Quoted(file) + ": " + ErrnoText(errno) +
                                     "; it is unchanged");
     } else {
         temporary.Keep();
     }
-    SyncFolder(FolderOf(target->path));
+    SyncFolder(FolderOf(target.path));
     return FileOutcome::Success();
 }
+
+}  // namespace
+
+// The lock file is removed while the lock is still held: a waiting process
+// then finds its lock on a file no longer at the path and starts again.
+struct FileLock::Held {
+    Fd fd;
+    fs::path lockFile;  ///< empty when the target itself is locked
+
+    ~Held() {
+        if (!lockFile.empty()) {
+            ::unlink(lockFile.c_str());
+        }
+    }
+};
 
 std::optional<FileLock> FileLock::Acquire(const fs::path& target, std::string& error,
                                           std::chrono::milliseconds patience) {
@@ -533,7 +542,6 @@ std::optional<FileLock> FileLock::Acquire(const fs::path& target, std::string& e
     lockFile += ".lock";
     Backoff backoff(patience);
     for (;;) {
-        FileLock lock;
         Fd fd(
             ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
         if (!fd.Valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
@@ -541,7 +549,7 @@ std::optional<FileLock> FileLock::Acquire(const fs::path& target, std::string& e
             // which holds as long as it is rewritten in place. When it does
             // not exist either, nobody can write it here.
             if (!resolved->exists) {
-                return lock;
+                return FileLock();
             }
             fd = Fd(::open(resolved->path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             lockFile.clear();
@@ -567,33 +575,12 @@ std::optional<FileLock> FileLock::Acquire(const fs::path& target, std::string& e
         struct stat current {};
         if (lockFile.empty() || (::stat(lockFile.c_str(), &current) == 0 &&
                                  current.st_dev == held.st_dev && current.st_ino == held.st_ino)) {
-            lock.m_fd = fd.Release();
-            lock.m_lockFile = std::move(lockFile);
-            return lock;
+            auto held = std::make_unique<Held>();
+            held->fd = std::move(fd);
+            held->lockFile = std::move(lockFile);
+            return FileLock(std::move(held));
         }
     }
-}
-
-void FileLock::Release() noexcept {
-    if (m_fd >= 0) {
-        if (!m_lockFile.empty()) {
-            ::unlink(m_lockFile.c_str());
-        }
-        ::close(m_fd);
-        m_fd = -1;
-    }
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_lockFile(std::move(other.m_lockFile)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        m_fd = std::exchange(other.m_fd, -1);
-        m_lockFile = std::move(other.m_lockFile);
-    }
-    return *this;
 }
 
 #else  // _WIN32
@@ -624,7 +611,6 @@ public:
 
     HANDLE Get() const { return m_handle; }
     bool Valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
-    HANDLE Release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
     void Close() {
         if (Valid()) {
             CloseHandle(m_handle);
@@ -695,22 +681,14 @@ FileOutcome RewriteInPlace(const Target& target, std::string_view content) {
     return FileOutcome::Success();
 }
 
-}  // namespace
-
-FileContent ReadFileBounded(const fs::path& file, std::uintmax_t maxBytes) {
-    FileContent result;
+bool NothingAt(const fs::path& file) {
     std::error_code code;
-    if (fs::symlink_status(file, code).type() == fs::file_type::not_found) {
-        result.state = FileContent::State::Missing;
-        return result;
-    }
-    std::string error;
-    const std::optional<Target> target = ResolveTarget(file, error);
-    if (!target) {
-        result.error = error;
-        return result;
-    }
-    Handle handle(CreateFileW(target->path.c_str(), GENERIC_READ,
+    return fs::symlink_status(file, code).type() == fs::file_type::not_found;
+}
+
+FileContent ReadTarget(const Target& target, const fs::path& file, std::uintmax_t maxBytes) {
+    FileContent result;
+    Handle handle(CreateFileW(target.path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
@@ -750,25 +728,21 @@ FileContent ReadFileBounded(const fs::path& file, std::uintmax_t maxBytes) {
     return result;
 }
 
-FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, WriteMode mode) {
-    std::string error;
-    const std::optional<Target> target = ResolveTarget(file, error);
-    if (!target) {
-        return FileOutcome::Failure(error + "; nothing was written");
+bool MayWrite(const Target& target, std::string& reason) {
+    const DWORD attributes = GetFileAttributesW(target.path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        reason = "it is read-only";
+        return false;
     }
-    if (target->exists && mode == WriteMode::CreateOnly) {
-        return FileOutcome::Failure(Quoted(file) + " exists already");
-    }
-    if (target->exists) {
-        const DWORD attributes = GetFileAttributesW(target->path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            return FileOutcome::Failure("cannot write " + Quoted(file) + ": it is read-only");
-        }
-    }
+    return true;
+}
+
+FileOutcome ReplaceTarget(const Target& target, const fs::path& file, std::string_view content,
+                          WriteMode mode) {
     fs::path temporary;
     Handle handle;
     for (int attempt = 0; attempt < 100 && !handle.Valid(); ++attempt) {
-        temporary = TemporaryNameFor(target->path, static_cast<long>(GetCurrentProcessId()));
+        temporary = TemporaryNameFor(target.path, static_cast<long>(GetCurrentProcessId()));
         handle = Handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!handle.Valid() && GetLastError() != ERROR_FILE_EXISTS) {
@@ -777,10 +751,10 @@ FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, 
     }
     if (!handle.Valid()) {
         const DWORD cause = GetLastError();
-        if (target->exists && cause == ERROR_ACCESS_DENIED) {
-            return RewriteInPlace(*target, content);
+        if (target.exists && cause == ERROR_ACCESS_DENIED) {
+            return RewriteInPlace(target, content);
         }
-        return FileOutcome::Failure("cannot create a file in " + Quoted(FolderOf(target->path)) +
+        return FileOutcome::Failure("cannot create a file in " + Quoted(FolderOf(target.path)) +
                                     ": " + WindowsErrorText(cause) + "; " + Quoted(file) +
                                     " is unchanged");
     }
@@ -797,7 +771,7 @@ FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, 
                                     WindowsErrorText(writeError) + "; " + Quoted(file) +
                                     " is unchanged");
     }
-    if (!MoveFileExW(temporary.c_str(), target->path.c_str(), flags)) {
+    if (!MoveFileExW(temporary.c_str(), target.path.c_str(), flags)) {
         const DWORD cause = GetLastError();
         DeleteFileW(temporary.c_str());
         return FileOutcome::Failure("cannot replace " + Quoted(file) + ": " +
@@ -805,6 +779,13 @@ FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, 
     }
     return FileOutcome::Success();
 }
+
+}  // namespace
+
+// Closing the handle frees its lock.
+struct FileLock::Held {
+    Handle handle;
+};
 
 std::optional<FileLock> FileLock::Acquire(const fs::path& target, std::string& error,
                                           std::chrono::milliseconds patience) {
@@ -819,10 +800,9 @@ std::optional<FileLock> FileLock::Acquire(const fs::path& target, std::string& e
     Handle handle(CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    FileLock lock;
     if (!handle.Valid()) {
         if (!resolved->exists) {
-            return lock;
+            return FileLock();
         }
         handle = Handle(CreateFileW(resolved->path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -844,33 +824,48 @@ std::optional<FileLock> FileLock::Acquire(const fs::path& target, std::string& e
             return std::nullopt;
         }
     }
-    lock.m_handle = handle.Release();
-    return lock;
-}
-
-void FileLock::Release() noexcept {
-    if (m_handle != nullptr) {
-        CloseHandle(static_cast<HANDLE>(m_handle));  // closing the handle frees its lock
-        m_handle = nullptr;
-    }
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr)), m_lockFile(std::move(other.m_lockFile)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        m_handle = std::exchange(other.m_handle, nullptr);
-        m_lockFile = std::move(other.m_lockFile);
-    }
-    return *this;
+    auto held = std::make_unique<Held>();
+    held->handle = std::move(handle);
+    return FileLock(std::move(held));
 }
 
 #endif  // _WIN32
 
-FileLock::~FileLock() {
-    Release();
+FileContent ReadFileBounded(const fs::path& file, std::uintmax_t maxBytes) {
+    if (NothingAt(file)) {
+        FileContent missing;
+        missing.state = FileContent::State::Missing;
+        return missing;
+    }
+    std::string error;
+    const std::optional<Target> target = ResolveTarget(file, error);
+    if (!target) {
+        FileContent refused;
+        refused.error = error;
+        return refused;
+    }
+    return ReadTarget(*target, file, maxBytes);
 }
+
+FileOutcome WriteFileAtomically(const fs::path& file, std::string_view content, WriteMode mode) {
+    std::string error;
+    const std::optional<Target> target = ResolveTarget(file, error);
+    if (!target) {
+        return FileOutcome::Failure(error + "; nothing was written");
+    }
+    if (target->exists && mode == WriteMode::CreateOnly) {
+        return FileOutcome::Failure(Quoted(file) + " exists already");
+    }
+    if (target->exists && !MayWrite(*target, error)) {
+        return FileOutcome::Failure("cannot write " + Quoted(file) + ": " + error);
+    }
+    return ReplaceTarget(*target, file, content, mode);
+}
+
+FileLock::FileLock() = default;
+FileLock::FileLock(std::unique_ptr<Held> held) : m_held(std::move(held)) {}
+FileLock::FileLock(FileLock&& other) noexcept = default;
+FileLock& FileLock::operator=(FileLock&& other) noexcept = default;
+FileLock::~FileLock() = default;
 
 }  // namespace vantrel

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,18 +108,14 @@ public:
     ~FileLock();
 
 private:
-    FileLock() = default;
-    void Release() noexcept;
+    /// What the platform holds while the lock is taken; it lets go when it
+    /// goes. Null where there was nothing to lock.
+    struct Held;
 
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
-    std::filesystem::path m_lockFile;  ///< empty when the target itself is locked
+    FileLock();
+    explicit FileLock(std::unique_ptr<Held> held);
+
+    std::unique_ptr<Held> m_held;
 };
-
-/// A path as UTF-8 text, for messages.
-std::string FileNameText(const std::filesystem::path& file);
 
 }  // namespace vantrel

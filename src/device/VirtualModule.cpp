@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/MessageText.h"
+#include "core/PathText.h"
 #include "core/SafeFile.h"
 
 namespace vantrel {
@@ -22,11 +23,6 @@ constexpr std::string_view kImageUnusableText =
 //: %1 is the image file, %2 its size and %3 the size it should have, in bytes.
 constexpr std::string_view kImageSizeWrongText =
     VANTREL_TRANSLATE_NOOP("Messages", "模拟模块映像文件大小错误：%1 有 %2 字节，应为 %3 字节");
-
-std::string PathText(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 }  // namespace
 
@@ -74,7 +70,7 @@ std::unique_ptr<VirtualModule> VirtualModule::WithImageFile(const std::filesyste
     std::string error;
     std::optional<FileLock> lock = FileLock::Acquire(imageFile, error);
     if (!lock) {
-        reporter.ShowPatternMessage(kImageUnusableText, {PathText(imageFile), error});
+        reporter.ShowPatternMessage(kImageUnusableText, {PathToUtf8(imageFile), error});
         return nullptr;
     }
     const FileContent image = ReadFileBounded(imageFile, kMemorySize);
@@ -82,25 +78,25 @@ std::unique_ptr<VirtualModule> VirtualModule::WithImageFile(const std::filesyste
         case FileContent::State::Missing:
             if (!module->SaveImage()) {
                 reporter.ShowPatternMessage(kImageCreateFailedText,
-                                            {PathText(imageFile), module->m_lastSaveError});
+                                            {PathToUtf8(imageFile), module->m_lastSaveError});
                 return nullptr;
             }
             return module;
         case FileContent::State::TooLarge:
             reporter.ShowPatternMessage(
                 kImageSizeWrongText,
-                {PathText(imageFile), std::to_string(image.size), std::to_string(kMemorySize)});
+                {PathToUtf8(imageFile), std::to_string(image.size), std::to_string(kMemorySize)});
             return nullptr;
         case FileContent::State::Refused:
-            reporter.ShowPatternMessage(kImageUnusableText, {PathText(imageFile), image.error});
+            reporter.ShowPatternMessage(kImageUnusableText, {PathToUtf8(imageFile), image.error});
             return nullptr;
         case FileContent::State::Read:
             break;
     }
     if (!module->TakeImage(image.bytes)) {
-        reporter.ShowPatternMessage(
-            kImageSizeWrongText,
-            {PathText(imageFile), std::to_string(image.bytes.size()), std::to_string(kMemorySize)});
+        reporter.ShowPatternMessage(kImageSizeWrongText,
+                                    {PathToUtf8(imageFile), std::to_string(image.bytes.size()),
+                                     std::to_string(kMemorySize)});
         return nullptr;
     }
     return module;
@@ -118,8 +114,8 @@ bool VirtualModule::TakeImage(std::string_view bytes) {
 bool VirtualModule::ReloadImage() {
     const FileContent image = ReadFileBounded(*m_imageFile, kMemorySize);
     if (!image.IsRead() || !TakeImage(image.bytes)) {
-        m_lastSaveError =
-            image.IsRead() ? PathText(*m_imageFile) + " is no longer a memory image" : image.error;
+        m_lastSaveError = image.IsRead() ? PathToUtf8(*m_imageFile) + " is no longer a memory image"
+                                         : image.error;
         return false;
     }
     return true;
@@ -260,15 +256,16 @@ int VirtualModule::DeviceRead(std::span<std::uint8_t> data, int timeoutMs) {
 
 void VirtualModule::StartCommand(std::span<const std::uint8_t> report) {
     m_phase.reset();
-    if (m_imageFile) {
-        // The image is the module's memory, which other tools may have written
-        // to since: a read answers from what it holds now. It is replaced in
-        // one step, so it is never seen half written.
-        [[maybe_unused]] const bool reloaded = ReloadImage();
-    }
     const std::optional<CommandBlock> block = CommandBlock::Decode(report);
     if (!block || block->commandCode != kCommandCode || block->dataLength == 0) {
         return;
+    }
+    if (block->direction == kDirectionRead && m_imageFile) {
+        // The image is the module's memory, which other tools may have written
+        // to since: a read answers from what it holds now. It is replaced in
+        // one step, so it is never seen half written. (A write reads it under
+        // the lock, report by report.)
+        [[maybe_unused]] const bool reloaded = ReloadImage();
     }
     if (block->direction == kDirectionRead || block->direction == kDirectionWrite) {
         m_phase = Phase{block->direction, block->dataLength, block->address};

@@ -9,6 +9,7 @@
 #include <windows.h>
 #endif
 
+#include "core/PathText.h"
 #include "core/SafeFile.h"
 #include "core/XdgDirectory.h"
 #include "device/ModuleLink.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr std::string_view kRecordFileName = "modules.yaml";
 constexpr std::string_view kFactoryDescription = "factory default";
-
-std::string Utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 /// Reads the entry of one key slot: {raw: {...}, description: "...",
 /// action: {...}}.
@@ -188,7 +184,7 @@ std::string ModuleIdForImage(const fs::path& imageFile) {
     if (error) {
         path = fs::absolute(imageFile, error).lexically_normal();
     }
-    return "image:" + Utf8(path);
+    return "image:" + PathToUtf8(path);
 }
 
 std::optional<std::string> ModuleIdForEntries(const std::vector<HidDeviceInfo>& entries) {
@@ -272,7 +268,7 @@ bool ModuleRecordStore::Load(std::string& error) {
     }
     if (!problems.Empty()) {
         m_modules.clear();
-        error = FormatProblem(Utf8(m_file), problems.Sorted().front());
+        error = FormatProblem(PathToUtf8(m_file), problems.Sorted().front());
         return false;
     }
     return true;

@@ -23,22 +23,22 @@ namespace {
 
 enum class FieldKind { Flag, Text, Number };
 
-struct FieldSpec {
+struct FieldRule {
     std::string_view name;
     FieldKind kind;
 };
 
-constexpr FieldSpec kKeyboardFields[] = {
+constexpr FieldRule kKeyboardFields[] = {
     {"ctrl", FieldKind::Flag},  {"alt", FieldKind::Flag},  {"shift", FieldKind::Flag},
     {"win", FieldKind::Flag},   {"key", FieldKind::Text},  {"fn", FieldKind::Number},
     {"media", FieldKind::Text}, {"char", FieldKind::Text}, {"hid", FieldKind::Text},
 };
-constexpr FieldSpec kMouseFields[] = {
+constexpr FieldRule kMouseFields[] = {
     {"left", FieldKind::Flag},  {"middle", FieldKind::Flag}, {"right", FieldKind::Flag},
     {"move", FieldKind::Text},  {"pixels", FieldKind::Text}, {"wheel", FieldKind::Text},
     {"ticks", FieldKind::Text},
 };
-constexpr FieldSpec kGamepadFields[] = {
+constexpr FieldRule kGamepadFields[] = {
     {"button", FieldKind::Number},
 };
 
@@ -54,23 +54,23 @@ struct FieldValue {
 using Fields = std::map<std::string, FieldValue, std::less<>>;
 
 template <std::size_t N>
-const FieldSpec* FindField(const FieldSpec (&specs)[N], std::string_view name) {
-    for (const FieldSpec& spec : specs) {
-        if (spec.name == name) {
-            return &spec;
+const FieldRule* FindField(const FieldRule (&rules)[N], std::string_view name) {
+    for (const FieldRule& rule : rules) {
+        if (rule.name == name) {
+            return &rule;
         }
     }
     return nullptr;
 }
 
 template <std::size_t N>
-std::string FieldNames(const FieldSpec (&specs)[N]) {
+std::string FieldNames(const FieldRule (&rules)[N]) {
     std::string names;
-    for (const FieldSpec& spec : specs) {
+    for (const FieldRule& rule : rules) {
         if (!names.empty()) {
             names += ", ";
         }
-        names += spec.name;
+        names += rule.name;
     }
     return names;
 }
@@ -90,13 +90,13 @@ std::optional<std::string> EntryName(const YAML::Node& key, const std::string& c
 /// faulty (reported; the sound ones are read all the same).
 template <std::size_t N>
 bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::string& context,
-                const FieldSpec (&specs)[N], Fields& fields, Problems& problems) {
+                const FieldRule (&rules)[N], Fields& fields, Problems& problems) {
     if (node.IsNull()) {
         return true;  // "gamepad:" alone: nothing chosen
     }
     if (!node.IsMap()) {
         problems.Add(PlaceOf(node, where),
-                     context + ": expected a mapping of fields (" + FieldNames(specs) + ")");
+                     context + ": expected a mapping of fields (" + FieldNames(rules) + ")");
         return false;
     }
     bool sound = true;
@@ -107,10 +107,10 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
             continue;
         }
         const YAML::Mark keyMark = it->first.Mark();
-        const FieldSpec* spec = FindField(specs, *name);
-        if (spec == nullptr) {
+        const FieldRule* rule = FindField(rules, *name);
+        if (rule == nullptr) {
             problems.Add(keyMark, context + ": unknown field \"" + *name +
-                                      "\" (one of: " + FieldNames(specs) + ")");
+                                      "\" (one of: " + FieldNames(rules) + ")");
             sound = false;
             continue;
         }
@@ -122,7 +122,7 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
         const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
         FieldValue field;
         field.mark = PlaceOf(value, keyMark);
-        switch (spec->kind) {
+        switch (rule->kind) {
             case FieldKind::Flag:
                 if (const std::optional<bool> flag = ReadBool(value)) {
                     field.flag = *flag;
