@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-dev clang-format
-    libhidapi-dev
+    libhidapi-dev umockdev libumockdev-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libcli11-dev libyaml-cpp-dev

@@ -46,22 +46,31 @@ CommandBlock::Bytes CommandBlock::Encode() const {
 }
 
 std::optional<CommandBlock> CommandBlock::Decode(std::span<const std::uint8_t> report) {
-    if (report.size() < kCommandBlockSize || report[1] != kSignature[0] ||
-        report[2] != kSignature[1] || report[3] != kSignature[2]) {
+    if (report.empty()) {
+        return std::nullopt;
+    }
+    return DecodeReceived(report.subspan(1));
+}
+
+std::optional<CommandBlock> CommandBlock::DecodeReceived(std::span<const std::uint8_t> content) {
+    // Offsets into the block as the tool writes it, report number first.
+    const auto at = [&](std::size_t offset) { return content[offset - 1]; };
+    if (content.size() < kCommandBlockSize - 1 || at(1) != kSignature[0] ||
+        at(2) != kSignature[1] || at(3) != kSignature[2]) {
         return std::nullopt;
     }
     CommandBlock block;
     block.dataLength = 0;
-    for (int i = 0; i < 4; ++i) {
-        block.dataLength |= static_cast<std::uint32_t>(report[4 + i]) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i) {
+        block.dataLength |= static_cast<std::uint32_t>(at(4 + i)) << (8 * i);
     }
-    block.direction = report[8];
-    block.commandCode = report[9];
-    block.readFlag = report[10];
-    block.fixed = report[11];
+    block.direction = at(8);
+    block.commandCode = at(9);
+    block.readFlag = at(10);
+    block.fixed = at(11);
     block.address = 0;
-    for (int i = 0; i < 4; ++i) {
-        block.address = (block.address << 8) | report[12 + i];
+    for (std::size_t i = 0; i < 4; ++i) {
+        block.address = (block.address << 8) | at(12 + i);
     }
     return block;
 }

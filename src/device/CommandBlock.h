@@ -49,6 +49,9 @@ struct CommandBlock {
     /// The block at the start of `report` (report number first), or nothing
     /// when the report is too short or lacks the S B C signature.
     static std::optional<CommandBlock> Decode(std::span<const std::uint8_t> report);
+    /// The block at the start of an output report as the module receives it:
+    /// the HID driver has dropped the report number, so it begins with S B C.
+    static std::optional<CommandBlock> DecodeReceived(std::span<const std::uint8_t> content);
 
     bool operator==(const CommandBlock&) const = default;
 };

@@ -4,25 +4,11 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/MessageText.h"
-#include "core/PathText.h"
-#include "core/SafeFile.h"
-
 namespace vantrel {
 
 namespace {
 
 constexpr const char* kPathPrefix = "virtual-module:";
-
-//: %1 is the image file, %2 what the platform said.
-constexpr std::string_view kImageCreateFailedText =
-    VANTREL_TRANSLATE_NOOP("Messages", "无法创建模拟模块映像文件：%1（%2）");
-//: %1 is the image file, %2 why it cannot be used.
-constexpr std::string_view kImageUnusableText =
-    VANTREL_TRANSLATE_NOOP("Messages", "无法使用模拟模块映像文件：%1（%2）");
-//: %1 is the image file, %2 its size and %3 the size it should have, in bytes.
-constexpr std::string_view kImageSizeWrongText =
-    VANTREL_TRANSLATE_NOOP("Messages", "模拟模块映像文件大小错误：%1 有 %2 字节，应为 %3 字节");
 
 }  // namespace
 
@@ -42,83 +28,20 @@ private:
     VirtualModule& m_module;
 };
 
-VirtualModule::VirtualModule() : m_memory(FactoryMemory()) {}
+VirtualModule::VirtualModule() : VirtualModule(std::make_unique<EmulatedModule>()) {}
+
+VirtualModule::VirtualModule(std::unique_ptr<EmulatedModule> module)
+    : m_module(std::move(module)) {}
 
 VirtualModule::~VirtualModule() = default;
 
-VirtualModule::Memory VirtualModule::FactoryMemory() {
-    Memory memory{};
-    memory[0] = 0x5A;
-    constexpr std::uint8_t kParameters[12] = {0x02, 0x04, 0x00, 0x00, 0x01, 0x00,
-                                              0x80, 0x00, 0x38, 0x00, 0x28, 0x00};
-    std::copy(std::begin(kParameters), std::end(kParameters), memory.begin() + 2);
-    for (std::size_t i = 0; i < 30; ++i) {
-        memory[28 + 3 * i] = 0x03;
-        memory[28 + 3 * i + 1] = 0x00;
-        memory[28 + 3 * i + 2] = static_cast<std::uint8_t>(0x3A + i);
-    }
-    return memory;
-}
-
 std::unique_ptr<VirtualModule> VirtualModule::WithImageFile(const std::filesystem::path& imageFile,
                                                             Reporter& reporter) {
-    auto module = std::make_unique<VirtualModule>();
-    module->m_imageFile = imageFile;
-
-    // Another tool may be creating the image at this moment: the lock makes
-    // one of them create it and the other read it.
-    std::string error;
-    std::optional<FileLock> lock = FileLock::Acquire(imageFile, error);
-    if (!lock) {
-        reporter.ShowPatternMessage(kImageUnusableText, {PathToUtf8(imageFile), error});
+    std::unique_ptr<EmulatedModule> module = EmulatedModule::WithImageFile(imageFile, reporter);
+    if (!module) {
         return nullptr;
     }
-    const FileContent image = ReadFileBounded(imageFile, kMemorySize);
-    switch (image.state) {
-        case FileContent::State::Missing:
-            if (!module->SaveImage()) {
-                reporter.ShowPatternMessage(kImageCreateFailedText,
-                                            {PathToUtf8(imageFile), module->m_lastSaveError});
-                return nullptr;
-            }
-            return module;
-        case FileContent::State::TooLarge:
-            reporter.ShowPatternMessage(
-                kImageSizeWrongText,
-                {PathToUtf8(imageFile), std::to_string(image.size), std::to_string(kMemorySize)});
-            return nullptr;
-        case FileContent::State::Refused:
-            reporter.ShowPatternMessage(kImageUnusableText, {PathToUtf8(imageFile), image.error});
-            return nullptr;
-        case FileContent::State::Read:
-            break;
-    }
-    if (!module->TakeImage(image.bytes)) {
-        reporter.ShowPatternMessage(kImageSizeWrongText,
-                                    {PathToUtf8(imageFile), std::to_string(image.bytes.size()),
-                                     std::to_string(kMemorySize)});
-        return nullptr;
-    }
-    return module;
-}
-
-bool VirtualModule::TakeImage(std::string_view bytes) {
-    if (bytes.size() != kMemorySize) {
-        return false;
-    }
-    std::transform(bytes.begin(), bytes.end(), m_memory.begin(),
-                   [](char c) { return static_cast<std::uint8_t>(c); });
-    return true;
-}
-
-bool VirtualModule::ReloadImage() {
-    const FileContent image = ReadFileBounded(*m_imageFile, kMemorySize);
-    if (!image.IsRead() || !TakeImage(image.bytes)) {
-        m_lastSaveError = image.IsRead() ? PathToUtf8(*m_imageFile) + " is no longer a memory image"
-                                         : image.error;
-        return false;
-    }
-    return true;
+    return std::make_unique<VirtualModule>(std::move(module));
 }
 
 int VirtualModule::Init() {
@@ -203,18 +126,19 @@ int VirtualModule::DeviceWrite(std::span<const std::uint8_t> data) {
     if (data.size() != kOutputReportSize) {
         // A driver that wants complete output reports refuses anything else.
         result = -1;
-    } else if (m_phase && m_phase->direction == kDirectionWrite) {
+    } else if (m_module->ExpectsData()) {
         if (++m_dataWrites == m_faults.dataWriteFailsAt) {
-            m_phase.reset();
+            m_module->EndCommand();
             result = -1;
-        } else if (!StoreDataReport(data)) {
+        } else if (!m_module->Receive(data.subspan(1))) {
             result = -1;
         }
     } else if (++m_commandWrites == m_faults.commandWriteFailsAt) {
-        m_phase.reset();
+        m_module->EndCommand();
         result = -1;
     } else {
-        StartCommand(data);
+        // The driver sends the report without its report number.
+        [[maybe_unused]] const bool started = m_module->Receive(data.subspan(1));
     }
     if (m_recording) {
         Record({Call::Kind::Write, std::vector<std::uint8_t>(data.begin(), data.end()), data.size(),
@@ -226,25 +150,19 @@ int VirtualModule::DeviceWrite(std::span<const std::uint8_t> data) {
 int VirtualModule::DeviceRead(std::span<std::uint8_t> data, int timeoutMs) {
     int result = 0;
     if (++m_reads == m_faults.readFailsAt) {
-        m_phase.reset();
+        m_module->EndCommand();
         result = -1;
-    } else if (!m_faults.readTimesOut && m_phase && m_phase->direction == kDirectionRead) {
-        // The module sends one 64-byte input report; the caller takes what fits.
-        const std::size_t sent = std::min(m_phase->remaining, kChunkSize);
-        std::size_t copied = std::min(data.size(), kChunkSize);
-        if (m_faults.readLength > 0) {
-            copied = std::min(copied, static_cast<std::size_t>(m_faults.readLength));
+    } else if (!m_faults.readTimesOut) {
+        if (const std::optional<EmulatedModule::InputReport> report = m_module->NextInputReport()) {
+            // The module sends one 64-byte input report; the caller takes what
+            // fits.
+            std::size_t copied = std::min(data.size(), report->size());
+            if (m_faults.readLength > 0) {
+                copied = std::min(copied, static_cast<std::size_t>(m_faults.readLength));
+            }
+            std::copy_n(report->begin(), copied, data.begin());
+            result = static_cast<int>(copied);
         }
-        for (std::size_t i = 0; i < copied; ++i) {
-            const std::size_t address = m_phase->address + i;
-            data[i] = i < sent && address < kMemorySize ? m_memory[address] : 0;
-        }
-        m_phase->address += sent;
-        m_phase->remaining -= sent;
-        if (m_phase->remaining == 0) {
-            m_phase.reset();
-        }
-        result = static_cast<int>(copied);
     }
     if (m_recording) {
         const std::size_t returned = result > 0 ? static_cast<std::size_t>(result) : 0;
@@ -252,61 +170,6 @@ int VirtualModule::DeviceRead(std::span<std::uint8_t> data, int timeoutMs) {
                 data.size(), timeoutMs, result});
     }
     return result;
-}
-
-void VirtualModule::StartCommand(std::span<const std::uint8_t> report) {
-    m_phase.reset();
-    const std::optional<CommandBlock> block = CommandBlock::Decode(report);
-    if (!block || block->commandCode != kCommandCode || block->dataLength == 0) {
-        return;
-    }
-    if (block->direction == kDirectionRead && m_imageFile) {
-        // The image is the module's memory, which other tools may have written
-        // to since: a read answers from what it holds now. It is replaced in
-        // one step, so it is never seen half written. (A write reads it under
-        // the lock, report by report.)
-        [[maybe_unused]] const bool reloaded = ReloadImage();
-    }
-    if (block->direction == kDirectionRead || block->direction == kDirectionWrite) {
-        m_phase = Phase{block->direction, block->dataLength, block->address};
-    }
-}
-
-bool VirtualModule::StoreDataReport(std::span<const std::uint8_t> report) {
-    // With an image, the memory is read, changed and saved under the image's
-    // lock, so that tools writing to the same image never lose each other's
-    // writes. A data report that cannot be stored changes nothing.
-    std::optional<FileLock> lock;
-    if (m_imageFile) {
-        lock = FileLock::Acquire(*m_imageFile, m_lastSaveError);
-        if (!lock || !ReloadImage()) {
-            m_phase.reset();
-            return false;
-        }
-    }
-    // The first byte of each piece of the data phase is the report number.
-    const std::size_t piece = std::min(m_phase->remaining, kChunkSize);
-    const std::size_t content = piece - 1;
-    for (std::size_t i = 0; i < content; ++i) {
-        const std::size_t address = m_phase->address + i;
-        if (address < kMemorySize) {
-            m_memory[address] = report[1 + i];
-        }
-    }
-    m_phase->address += content;
-    m_phase->remaining -= piece;
-    if (m_phase->remaining == 0) {
-        m_phase.reset();
-    }
-    return content == 0 || !m_imageFile || SaveImage();
-}
-
-bool VirtualModule::SaveImage() {
-    const FileOutcome saved = WriteFileAtomically(
-        *m_imageFile,
-        std::string_view(reinterpret_cast<const char*>(m_memory.data()), m_memory.size()));
-    m_lastSaveError = saved.Error();
-    return saved.Ok();
 }
 
 }  // namespace vantrel

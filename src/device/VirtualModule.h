@@ -12,33 +12,31 @@
 
 #include "core/Reporter.h"
 #include "device/CommandBlock.h"
+#include "device/EmulatedModule.h"
 #include "device/HidPort.h"
 
 namespace vantrel {
 
-/// An emulation of the key module behind the port interface, for trying the
-/// tool without the device and for tests.
+/// The key module behind the port interface, for trying the tool without the
+/// device and for tests.
 ///
-/// It holds the module's 256-byte configuration memory, decodes every command
-/// report (signature, data length, direction, address), takes the announced
-/// data phase from the reports that follow a write command and stores their
-/// content at the address, and answers the reads of a read command from its
-/// memory. A data report carries at most 64 bytes of the data phase, the first
-/// of them being the report number, so each one stores the phase's bytes after
-/// its first. Every buffer written must be a complete output report (65 bytes),
-/// as the strictest HID drivers demand.
+/// The module itself, its memory and its handling of commands, is the
+/// emulated module; this port plays the HID driver in front of it. Every
+/// buffer written must be a complete output report (65 bytes, report number
+/// first), as the strictest HID drivers demand; the report number is dropped
+/// and the rest handed to the module, and each read takes the module's next
+/// input report.
 ///
 /// It records every device call it receives, can offer any set of interfaces
-/// and can be told to fail at chosen points. With an image file it keeps its
-/// memory there: it reads the image at every command and saves it after every
-/// stored data report, under the image's lock, so that several tools can
-/// share one virtual module.
+/// and can be told to fail at chosen points. With an image file the module
+/// keeps its memory there, so that several tools can share one virtual
+/// module.
 class VirtualModule : public HidPort {
 public:
-    static constexpr std::size_t kMemorySize = 256;
+    static constexpr std::size_t kMemorySize = EmulatedModule::kMemorySize;
     static constexpr std::uint16_t kVendorId = 0x0B05;
     static constexpr std::uint16_t kProductId = 0x185F;
-    using Memory = std::array<std::uint8_t, kMemorySize>;
+    using Memory = EmulatedModule::Memory;
 
     /// Failure points. The counted ones fail once, at the N-th such call after
     /// SetFaults (1 = the next one; 0 = never). A failed write is not received
@@ -66,17 +64,18 @@ public:
     /// A new module: marker 0x5A, factory parameters and default key table;
     /// offers interfaces 1 and 2.
     VirtualModule();
+    /// A module in front of `module` (which must not be null).
+    explicit VirtualModule(std::unique_ptr<EmulatedModule> module);
     ~VirtualModule() override;
     VirtualModule(const VirtualModule&) = delete;
     VirtualModule& operator=(const VirtualModule&) = delete;
 
     /// The memory of a module fresh from the factory.
-    static Memory FactoryMemory();
+    static Memory FactoryMemory() { return EmulatedModule::FactoryMemory(); }
 
-    /// A module whose memory lives in `imageFile`, a raw 256-byte image. A
-    /// missing file is created with the new module's memory. On an unreadable
-    /// or wrongly sized image, or when the new image cannot be written, shows
-    /// a message through `reporter` and returns null.
+    /// A module whose memory lives in `imageFile` (see
+    /// EmulatedModule::WithImageFile); null, after a message, when the image
+    /// cannot be used.
     static std::unique_ptr<VirtualModule> WithImageFile(const std::filesystem::path& imageFile,
                                                         Reporter& reporter);
 
@@ -94,8 +93,8 @@ public:
     /// Turns the call record off (and back on), e.g. for long benchmark runs.
     void SetRecording(bool on) { m_recording = on; }
 
-    Memory& MemoryBytes() { return m_memory; }
-    const Memory& MemoryBytes() const { return m_memory; }
+    Memory& MemoryBytes() { return m_module->MemoryBytes(); }
+    const Memory& MemoryBytes() const { return m_module->MemoryBytes(); }
 
     const std::vector<Call>& Calls() const { return m_calls; }
     /// The buffers of the writes the module received (failed writes excluded).
@@ -111,7 +110,7 @@ public:
     /// Devices opened and not yet destroyed.
     int OpenDeviceCount() const { return m_openDevices; }
     /// Why the last save of the image file failed (empty when it did not).
-    const std::string& LastSaveError() const { return m_lastSaveError; }
+    const std::string& LastSaveError() const { return m_module->LastImageError(); }
 
 private:
     class Device;
@@ -119,30 +118,14 @@ private:
 
     int DeviceWrite(std::span<const std::uint8_t> data);
     int DeviceRead(std::span<std::uint8_t> data, int timeoutMs);
-    void StartCommand(std::span<const std::uint8_t> report);
-    bool StoreDataReport(std::span<const std::uint8_t> report);
-    bool SaveImage();
-    /// Takes a 256-byte image as the memory; false for any other size.
-    bool TakeImage(std::string_view bytes);
-    /// Reads the image file into the memory; false (with m_lastSaveError)
-    /// when it is not a 256-byte image any more.
-    bool ReloadImage();
     void Record(Call call);
 
-    struct Phase {
-        std::uint8_t direction = 0;
-        std::size_t remaining = 0;
-        std::size_t address = 0;
-    };
-
-    Memory m_memory;
+    std::unique_ptr<EmulatedModule> m_module;
     std::vector<int> m_interfaces{1, 2};
     Faults m_faults;
     int m_commandWrites = 0;
     int m_dataWrites = 0;
     int m_reads = 0;
-    std::optional<Phase> m_phase;
-    std::optional<std::filesystem::path> m_imageFile;
     bool m_recording = true;
     std::vector<Call> m_calls;
     int m_initCount = 0;
@@ -151,7 +134,6 @@ private:
     std::vector<std::string> m_openRequests;
     std::vector<std::string> m_openedPaths;
     std::string m_lastOpenError;
-    std::string m_lastSaveError;
 };
 
 }  // namespace vantrel

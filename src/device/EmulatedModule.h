@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/Reporter.h"
+
+namespace vantrel {
+
+/// The key module itself, as the USB side of the HID driver sees it: it
+/// receives 64-byte output reports (the driver has dropped the report number
+/// the tool writes first) and sends 64-byte input reports.
+///
+/// It holds the 256-byte configuration memory, decodes every command report
+/// (signature, data length, direction, address), takes the announced data
+/// phase from the reports that follow a write command and stores them at the
+/// address, and answers a read command with input reports from its memory.
+/// The tool counts the report number in each piece of a data phase it writes
+/// (at most 64 bytes, the first the report number), so a received data
+/// report carries one byte fewer of the phase than its piece.
+///
+/// This is the one model of the module in the project. The virtual module
+/// reaches it through the tool's port interface; the tests' module double
+/// reaches it through real hidraw device nodes. With an image file it keeps
+/// its memory there: it reads the image for every read command and, under
+/// the image's lock, reads, changes and saves it for every data report, so
+/// that several tools can share one module.
+class EmulatedModule {
+public:
+    static constexpr std::size_t kMemorySize = 256;
+    static constexpr std::size_t kReportSize = 64;
+    using Memory = std::array<std::uint8_t, kMemorySize>;
+    using InputReport = std::array<std::uint8_t, kReportSize>;
+
+    /// A module fresh from the factory.
+    EmulatedModule();
+
+    /// The memory of a module fresh from the factory: marker 0x5A, factory
+    /// parameters and the default key table.
+    static Memory FactoryMemory();
+
+    /// A module whose memory lives in `imageFile`, a raw 256-byte image. A
+    /// missing file is created with a new module's memory. On an unreadable
+    /// or wrongly sized image, or when the new image cannot be written, shows
+    /// a message through `reporter` and returns null.
+    static std::unique_ptr<EmulatedModule> WithImageFile(const std::filesystem::path& imageFile,
+                                                         Reporter& reporter);
+
+    /// One output report as the module receives it. A command report starts
+    /// a new command (and ends any data phase in progress); a report that
+    /// arrives during a write's data phase is stored. Missing bytes of a
+    /// short report count as zeros. False when a data report could not be
+    /// stored (its image could not be read or saved); the phase ends then.
+    [[nodiscard]] bool Receive(std::span<const std::uint8_t> report);
+
+    /// Whether the next output report belongs to a write's data phase.
+    bool ExpectsData() const;
+
+    /// The next input report of the read in progress, or nothing when no
+    /// read is in progress. Bytes past the end of the memory read as zeros,
+    /// and so do the bytes of the last report beyond the announced length.
+    std::optional<InputReport> NextInputReport();
+
+    /// The host gave up on the command in progress (a failed transfer).
+    void EndCommand() { m_phase.reset(); }
+
+    Memory& MemoryBytes() { return m_memory; }
+    const Memory& MemoryBytes() const { return m_memory; }
+    /// Why the last read or save of the image file failed.
+    const std::string& LastImageError() const { return m_lastImageError; }
+
+private:
+    struct Phase {
+        std::uint8_t direction = 0;
+        std::size_t remaining = 0;
+        std::size_t address = 0;
+    };
+
+    void StartCommand(std::span<const std::uint8_t> report);
+    bool StoreDataReport(std::span<const std::uint8_t> report);
+    /// Takes a 256-byte image as the memory; false for any other size.
+    bool TakeImage(std::string_view bytes);
+    /// Reads the image file into the memory; false (with m_lastImageError)
+    /// when it is not a 256-byte image any more.
+    bool ReloadImage();
+    bool SaveImage();
+
+    Memory m_memory;
+    std::optional<Phase> m_phase;
+    std::optional<std::filesystem::path> m_imageFile;
+    std::string m_lastImageError;
+};
+
+}  // namespace vantrel
