@@ -1,0 +1,127 @@
+// The main window through the real HID path: hidapi's hidraw backend, with
+// the module double behind the emulated device nodes.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "config/IniFile.h"
+#include "config/ToolConfig.h"
+#include "device/HidapiPort.h"
+#include "device/ModuleLink.h"
+#include "support/DoubleTest.h"
+#include "ui/ConfigToolDlg.h"
+#include "ui/SettingTabCtrl.h"
+
+namespace vantrel {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class RealStackDialogTest : public test::DoubleTest {
+protected:
+    void SetUp() override {
+        test::DoubleTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const std::filesystem::path config =
+            std::filesystem::path(m_dir.path().toStdU16String()) / "confight.ini";
+        test::ConfigValues values;
+        values.keyNum = 4;
+        test::WriteConfigFile(config, values);
+        ConfigLocations locations;
+        locations.exeDir = config.parent_path();
+        m_dialog = std::make_unique<ConfigToolDlg>(
+            ConfigToolDlgServices{m_link, m_reporter, m_ini, m_config, config, locations});
+        m_dialog->InitDialog();
+    }
+
+    template <class T>
+    T& Control(int id) const {
+        T* control = m_dialog->Controls().Get<T>(id);
+        EXPECT_NE(control, nullptr) << "control " << id;
+        return *control;
+    }
+
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        const auto& list = Control<QListWidget>(kIdcLog);
+        for (int i = 0; i < list.count(); ++i) {
+            lines.push_back(list.item(i)->text().toStdString());
+        }
+        return lines;
+    }
+
+    /// Ctrl+Enter on the keyboard page, for KEY-3.
+    void ComposeCtrlEnterForKey3() {
+        SettingPage& page = *m_dialog->TabHost().Page(0);
+        page.Controls().Get<QCheckBox>(1016)->setChecked(true);
+        page.Controls().Get<QRadioButton>(1023)->click();
+        Control<QComboBox>(kIdcKeySlot).setCurrentIndex(2);
+    }
+
+    QTemporaryDir m_dir;
+    HidapiPort m_port;
+    RecordingReporter m_reporter;
+    ModuleLink m_link{m_port, m_reporter};
+    IniFile m_ini;
+    ToolConfig m_config;
+    std::unique_ptr<ConfigToolDlg> m_dialog;
+};
+
+TEST_F(RealStackDialogTest, FindsTheModuleAndWritesAKey) {
+    EmulatedModule::Memory memory = EmulatedModule::FactoryMemory();
+    memory[3] = 1;  // work mode: single mouse
+    Double().SetMemory(memory);
+
+    Control<QPushButton>(kIdcFindModule).click();
+    EXPECT_THAT(m_reporter.Messages(), IsEmpty());
+    ASSERT_EQ(Control<QComboBox>(kIdcModule).currentText(), QStringLiteral("MOVRA V2.0"));
+    EXPECT_EQ(Control<QComboBox>(kIdcKeySlot).count(), 4);
+    EXPECT_EQ(Control<QComboBox>(kIdcWorkMode).currentIndex(), 1);
+
+    ComposeCtrlEnterForKey3();
+    Control<QPushButton>(kIdcWriteKey).click();
+    EXPECT_THAT(m_reporter.Messages(), IsEmpty());
+    EXPECT_THAT(LogLines(), ElementsAre("KEY-3 = CTRL+ENTER"));
+    const EmulatedModule::Memory written = Double().Memory();
+    EXPECT_EQ(written[34], 0x02);
+    EXPECT_EQ(written[35], 0x01);
+    EXPECT_EQ(written[36], 0x28);
+    for (const test::NodeWrite& write : Double().Writes()) {
+        EXPECT_EQ(write.interfaceIndex, 1u);  // interface 2
+        EXPECT_EQ(write.bytes.size(), kOutputReportSize);
+    }
+}
+
+TEST_F(RealStackDialogTest, UnpluggedModuleFailsTheKeyWriteAndIsNotFoundAgain) {
+    Control<QPushButton>(kIdcFindModule).click();
+    ASSERT_THAT(m_reporter.Messages(), IsEmpty());
+    Double().Unplug();
+
+    ComposeCtrlEnterForKey3();
+    Control<QPushButton>(kIdcWriteKey).click();
+    EXPECT_THAT(
+        m_reporter.Messages(),
+        ElementsAre("写命令错误，请检查模块是否在线，或者重新点击查找设备再试。", "设置失败!!"));
+    EXPECT_THAT(LogLines(), IsEmpty());
+
+    m_reporter.Clear();
+    Control<QPushButton>(kIdcFindModule).click();
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre("模块不在线"));
+    for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
+        EXPECT_FALSE(Control<QPushButton>(id).isEnabled()) << id;
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
