@@ -1,0 +1,166 @@
+// The tool's own work per command through the real HID path: ModuleLink,
+// the transport, HidapiPort and hidapi's hidraw backend, against the module
+// double behind umockdev's emulated device nodes. Run it under
+// umockdev-wrapper:
+//
+//   umockdev-wrapper build/release/bin/real_hid_bench
+//
+// Time: the wall time per command includes umockdev's emulation (each read
+// and write of a node travels over a socket to the double's thread and back),
+// so it is an upper bound of what the tool itself costs; the CPU time is the
+// calling thread's, still with the emulation's socket traffic in it.
+//
+// System calls: this program counts the node I/O calls that the tool's
+// thread makes while a command runs (write, read, poll, ioctl and their
+// variants), at the C library's door, before umockdev's preload library
+// turns them into its own socket traffic. On a real hidraw node each of them
+// is one system call.
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <iostream>
+
+#include "core/Reporter.h"
+#include "device/HidapiPort.h"
+#include "device/ModuleLink.h"
+#include "support/ModuleDouble.h"
+
+namespace {
+
+/// Whether this thread's node I/O calls are being counted, and how many.
+thread_local bool t_counting = false;
+thread_local long t_calls = 0;
+
+template <class Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+void Count() {
+    if (t_counting) {
+        ++t_calls;
+    }
+}
+
+}  // namespace
+
+// The executable's own definitions come first in the dynamic linker's search
+// order, ahead of umockdev's preload library and the C library: each counts
+// and passes the call on.
+extern "C" {
+
+ssize_t write(int fd, const void* buffer, size_t size) {
+    static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
+    Count();
+    return next(fd, buffer, size);
+}
+
+ssize_t read(int fd, void* buffer, size_t size) {
+    static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
+    Count();
+    return next(fd, buffer, size);
+}
+
+ssize_t __read_chk(int fd, void* buffer, size_t size, size_t room) {
+    static const auto next = Next<ssize_t (*)(int, void*, size_t, size_t)>("__read_chk");
+    Count();
+    return next(fd, buffer, size, room);
+}
+
+int poll(pollfd* fds, nfds_t count, int timeout) {
+    static const auto next = Next<int (*)(pollfd*, nfds_t, int)>("poll");
+    Count();
+    return next(fds, count, timeout);
+}
+
+int __poll_chk(pollfd* fds, nfds_t count, int timeout, size_t room) {
+    static const auto next = Next<int (*)(pollfd*, nfds_t, int, size_t)>("__poll_chk");
+    Count();
+    return next(fds, count, timeout, room);
+}
+
+int ioctl(int fd, unsigned long request, ...) {
+    static const auto next = Next<int (*)(int, unsigned long, void*)>("ioctl");
+    va_list arguments;
+    va_start(arguments, request);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    Count();
+    return next(fd, request, argument);
+}
+
+}  // extern "C"
+
+namespace vantrel {
+namespace {
+
+/// Counts messages instead of keeping them.
+class CountingReporter : public Reporter {
+public:
+    void ShowMessage(std::string_view) override { ++m_count; }
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+/// Runs `command` once per iteration on an open module and reports the node
+/// I/O calls per command.
+template <class Command>
+void RunCommand(benchmark::State& state, Command command) {
+    HidapiPort port;
+    CountingReporter reporter;
+    ModuleLink link(port, reporter);
+    if (!link.OpenModule()) {
+        state.SkipWithError("the module double was not found");
+        return;
+    }
+    long calls = 0;
+    for (auto _ : state) {
+        t_calls = 0;
+        t_counting = true;
+        command(link);
+        t_counting = false;
+        calls += t_calls;
+    }
+    state.counters["syscalls"] =
+        benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+    if (reporter.Count() != 0) {
+        state.SkipWithError("a command failed");
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+int main(int argc, char** argv) {
+    using namespace vantrel;
+    benchmark::Initialize(&argc, argv);
+    const test::ModuleDouble module;
+    if (!module.Problem().empty()) {
+        std::cerr << "real_hid_bench: " << module.Problem() << '\n';
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_RealKeyWrite", [](benchmark::State& state) {
+        int slot = 0;
+        RunCommand(state, [&slot](ModuleLink& link) {
+            benchmark::DoNotOptimize(link.WriteKeyRecord(slot, ActionType::Mouse, {0x01, 0x02}));
+            slot = (slot + 1) & 0x3F;
+        });
+    });
+    benchmark::RegisterBenchmark("BM_RealIdentityRead", [](benchmark::State& state) {
+        ModuleLink::IdentityBuffer buffer;
+        RunCommand(state, [&buffer](ModuleLink& link) {
+            benchmark::DoNotOptimize(link.ReadIdentity(buffer));
+            benchmark::DoNotOptimize(buffer.data());
+        });
+    });
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
