@@ -3,22 +3,14 @@
 // includes the virtual module's decoding and copying.
 #include <benchmark/benchmark.h>
 
-#include "core/Reporter.h"
+#include "CountingReporter.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
 
 namespace vantrel {
 namespace {
 
-/// Counts messages instead of keeping them.
-class CountingReporter : public Reporter {
-public:
-    void ShowMessage(std::string_view) override { ++m_count; }
-    int Count() const { return m_count; }
-
-private:
-    int m_count = 0;
-};
+using bench::CountingReporter;
 
 void BM_KeyWrite(benchmark::State& state) {
     VirtualModule module;

@@ -25,7 +25,7 @@
 #include <cstdarg>
 #include <iostream>
 
-#include "core/Reporter.h"
+#include "CountingReporter.h"
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
 #include "support/ModuleDouble.h"
@@ -99,15 +99,7 @@ int ioctl(int fd, unsigned long request, ...) {
 namespace vantrel {
 namespace {
 
-/// Counts messages instead of keeping them.
-class CountingReporter : public Reporter {
-public:
-    void ShowMessage(std::string_view) override { ++m_count; }
-    int Count() const { return m_count; }
-
-private:
-    int m_count = 0;
-};
+using bench::CountingReporter;
 
 /// Runs `command` once per iteration on an open module and reports the node
 /// I/O calls per command.

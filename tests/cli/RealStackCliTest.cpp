@@ -15,18 +15,8 @@ namespace vantrel {
 namespace {
 
 using test::Bytes;
+using test::PatternMemory;
 using test::ProgramRun;
-
-/// A valid module's memory whose bytes differ from the factory's, so that
-/// every byte a command writes shows.
-EmulatedModule::Memory PatternMemory() {
-    EmulatedModule::Memory memory{};
-    for (std::size_t i = 0; i < memory.size(); ++i) {
-        memory[i] = static_cast<std::uint8_t>(i ^ 0xA5);
-    }
-    memory[0] = 0x5A;
-    return memory;
-}
 
 class RealStackCliTest : public test::DoubleTest {
 protected:

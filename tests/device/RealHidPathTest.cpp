@@ -20,24 +20,14 @@ namespace {
 
 using test::DoubleInterface;
 using test::DoubleLayout;
+using test::PatternMemory;
 using Messages = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* kOffline = "模块不在线";
 constexpr const char* kInvalid = "此模块非法，请检查！";
 
-/// A memory whose every byte differs from the factory's and from its
-/// neighbours, so that any byte written shows; the marker makes it valid.
-EmulatedModule::Memory PatternMemory() {
-    EmulatedModule::Memory memory{};
-    for (std::size_t i = 0; i < memory.size(); ++i) {
-        memory[i] = static_cast<std::uint8_t>(i ^ 0xA5);
-    }
-    memory[0] = 0x5A;
-    return memory;
-}
-
-/// The node each write went to, and whether each was one complete report.
+/// The node each write went to, in order.
 std::vector<std::size_t> WrittenNodes(const std::vector<test::NodeWrite>& writes) {
     std::vector<std::size_t> nodes;
     for (const test::NodeWrite& write : writes) {

@@ -88,7 +88,6 @@ struct ModuleDouble::Node {
     int masterFd = -1;  ///< the PTY behind the node; the testbed owns it
     int peerFd = -1;    ///< our own end of it, to take doorbells back
     std::deque<std::vector<std::uint8_t>> replies;
-    int opens = 0;
 
     Node() = default;
     Node(const Node&) = delete;
@@ -167,20 +166,20 @@ struct NodeHandlers {
 
     static gboolean OnWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer user) {
         auto& node = *static_cast<ModuleDouble::Node*>(user);
-        ModuleDouble& double_ = *node.owner;
+        ModuleDouble& owner = *node.owner;
         UMockdevIoctlData* argument = umockdev_ioctl_client_get_arg(client);
         const std::size_t length =
             argument->data_len > 0 ? static_cast<std::size_t>(argument->data_len) : 0;
         std::vector<std::uint8_t> bytes(argument->data, argument->data + length);
 
-        const std::lock_guard lock(double_.m_mutex);
-        double_.m_writes.push_back({node.index, bytes});
-        if (double_.m_unplugged) {
+        const std::lock_guard lock(owner.m_mutex);
+        owner.m_writes.push_back({node.index, bytes});
+        if (owner.m_unplugged) {
             Complete(client, -1, ENODEV);
             return TRUE;
         }
-        if (double_.m_failWriteIn > 0 && --double_.m_failWriteIn == 0) {
-            double_.m_module->EndCommand();
+        if (owner.m_failWriteIn > 0 && --owner.m_failWriteIn == 0) {
+            owner.m_module->EndCommand();
             Complete(client, -1, EIO);
             return TRUE;
         }
@@ -190,19 +189,19 @@ struct NodeHandlers {
         if (!report.empty() && report[0] == 0x00) {
             report = report.subspan(1);
         }
-        if (!double_.m_module->Receive(report)) {
+        if (!owner.m_module->Receive(report)) {
             Complete(client, -1, EIO);
             return TRUE;
         }
-        while (double_.m_answering) {
+        while (owner.m_answering) {
             const std::optional<EmulatedModule::InputReport> answer =
-                double_.m_module->NextInputReport();
+                owner.m_module->NextInputReport();
             if (!answer) {
                 break;
             }
             std::size_t sent = answer->size();
-            if (double_.m_inputLength > 0) {
-                sent = std::min(sent, double_.m_inputLength);
+            if (owner.m_inputLength > 0) {
+                sent = std::min(sent, owner.m_inputLength);
             }
             node.replies.emplace_back(answer->begin(), answer->begin() + static_cast<long>(sent));
             node.RingDoorbell();
@@ -213,11 +212,11 @@ struct NodeHandlers {
 
     static gboolean OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer user) {
         auto& node = *static_cast<ModuleDouble::Node*>(user);
-        ModuleDouble& double_ = *node.owner;
+        ModuleDouble& owner = *node.owner;
         UMockdevIoctlData* argument = umockdev_ioctl_client_get_arg(client);
 
-        const std::lock_guard lock(double_.m_mutex);
-        if (double_.m_unplugged) {
+        const std::lock_guard lock(owner.m_mutex);
+        if (owner.m_unplugged) {
             Complete(client, -1, ENODEV);
         } else if (node.replies.empty()) {
             Complete(client, -1, EAGAIN);
@@ -232,12 +231,6 @@ struct NodeHandlers {
             Complete(client, static_cast<glong>(size), 0);
         }
         return TRUE;
-    }
-
-    static void OnConnect(UMockdevIoctlBase*, UMockdevIoctlClient*, gpointer user) {
-        auto& node = *static_cast<ModuleDouble::Node*>(user);
-        const std::lock_guard lock(node.owner->m_mutex);
-        ++node.opens;
     }
 };
 
@@ -338,8 +331,6 @@ bool ModuleDouble::Build() {
                          node.get());
         g_signal_connect(handler.get(), "handle-write", G_CALLBACK(NodeHandlers::OnWrite),
                          node.get());
-        g_signal_connect(handler.get(), "client-connected", G_CALLBACK(NodeHandlers::OnConnect),
-                         node.get());
         if (!umockdev_testbed_attach_ioctl(bed, node->devnode.c_str(), handler.get(), &error)) {
             m_problem = "umockdev could not attach to " + node->devnode + ": " +
                         (error != nullptr ? error->message : "no reason given");
@@ -428,11 +419,6 @@ std::vector<NodeWrite> ModuleDouble::Writes() const {
 void ModuleDouble::ClearWrites() {
     const std::lock_guard lock(m_mutex);
     m_writes.clear();
-}
-
-int ModuleDouble::OpenCount(std::size_t index) const {
-    const std::lock_guard lock(m_mutex);
-    return index < m_nodes.size() ? m_nodes[index]->opens : 0;
 }
 
 WithoutFileAccessOverride::WithoutFileAccessOverride() {

@@ -77,8 +77,8 @@ public:
 
     /// false: the module sends nothing, so every read times out.
     void SetAnswering(bool answering);
-    /// The `count`-th write from now on any node fails (EIO), and so does
-    /// nothing else; 0 turns it off.
+    /// The `count`-th write from now, on any node, fails (EIO); the writes
+    /// before and after it do not. 0 turns it off.
     void FailWrite(int count);
     /// Above 0: every input report is cut to this many bytes.
     void SetInputReportLength(std::size_t length);
@@ -97,8 +97,6 @@ public:
     void SetMemory(const EmulatedModule::Memory& memory);
     std::vector<NodeWrite> Writes() const;
     void ClearWrites();
-    /// Opens of interface `index`'s node that reached the double.
-    int OpenCount(std::size_t index) const;
 
     struct Node;
 

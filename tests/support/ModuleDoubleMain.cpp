@@ -98,14 +98,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    vantrel::test::ModuleDouble double_(layout, std::move(module));
-    if (!double_.Problem().empty()) {
-        std::cerr << "vantrel-module-double: " << double_.Problem() << '\n';
+    vantrel::test::ModuleDouble owner(layout, std::move(module));
+    if (!owner.Problem().empty()) {
+        std::cerr << "vantrel-module-double: " << owner.Problem() << '\n';
         return 1;
     }
     if (refuseOpen) {
         for (std::size_t i = 0; i < layout.interfaces.size(); ++i) {
-            double_.RefuseOpen(i);
+            owner.RefuseOpen(i);
         }
     }
 
