@@ -1,8 +1,6 @@
 #include "device/VirtualModule.h"
 
 #include <algorithm>
-#include <iterator>
-#include <string_view>
 
 namespace vantrel {
 
