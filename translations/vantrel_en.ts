@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>Cli</name>
+    <message>
+        <source>Vantrel 按键模块配置工具</source>
+        <translation>Vantrel key module configuration tool</translation>
+    </message>
+    <message>
+        <source>显示此帮助并退出</source>
+        <translation>Print this help message and exit</translation>
+    </message>
+    <message>
+        <source>使用此配置文件</source>
+        <translation>Use this configuration file</translation>
+    </message>
+    <message>
+        <source>所有文字的语言：zh（中文，默认）或 en（英文）；未给出时取环境变量 VANTREL_LANG</source>
+        <translation>Language of every text: zh (Chinese, the default) or en (English); without it, the environment variable VANTREL_LANG</translation>
+    </message>
+    <message>
+        <source>没有这种语言的文字：%1（可用 zh 或 en）</source>
+        <translation>No texts in the language %1 (zh or en)</translation>
+    </message>
+    <message>
+        <source>环境变量 VANTREL_LANG 要求的语言没有文字：%1；仍用中文</source>
+        <translation>VANTREL_LANG asks for a language without texts: %1; Chinese is used</translation>
+    </message>
+    <message>
+        <source>不是有效的 UTF-8 文本</source>
+        <translation>not valid UTF-8 text</translation>
+    </message>
+    <message>
+        <source>用法</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>命令</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Arguments</translation>
+    </message>
+    <message>
+        <source>（必需）</source>
+        <translation>(required)</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>LANGUAGE</translation>
+    </message>
+    <message>
+        <source>多余的参数：%1</source>
+        <translation>Unexpected arguments: %1</translation>
+    </message>
+    <message>
+        <source>缺少必需的选项：%1</source>
+        <translation>Missing required option: %1</translation>
+    </message>
+    <message>
+        <source>缺少命令：请给出一个命令</source>
+        <translation>No command given: give one command</translation>
+    </message>
+    <message>
+        <source>无法理解的值：%1</source>
+        <translation>Value not understood: %1</translation>
+    </message>
+    <message>
+        <source>选项的值的个数不对：%1</source>
+        <translation>Wrong number of values for %1</translation>
+    </message>
+    <message>
+        <source>命令行有误：%1</source>
+        <translation>Command line error: %1</translation>
+    </message>
+    <message>
+        <source>用 --help 查看用法。</source>
+        <translation>Run with --help for more information.</translation>
+    </message>
+    <message>
+        <source>vantrel-cli 出错：%1</source>
+        <translation>vantrel-cli: %1</translation>
+    </message>
+    <message>
+        <source>使用模拟模块，其存储器保存在此文件中（256 字节的原始映像）</source>
+        <translation>Use a virtual module whose memory is kept in FILE (a raw 256-byte image)</translation>
+    </message>
+    <message>
+        <source>可选项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个命令</source>
+        <translation>COMMAND</translation>
+    </message>
+</context>
+<context>
     <name>ConfigToolDlg</name>
     <message>
         <source>键盘</source>

@@ -1,42 +1,202 @@
 #include "cli/Cli.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "core/Utf8.h"
 
 namespace vantrel::cli {
 
+namespace {
+
+constexpr std::string_view kAppDescription =
+    VANTREL_TRANSLATE_NOOP("Cli", "Vantrel 按键模块配置工具");
+constexpr std::string_view kHelpFlagText = VANTREL_TRANSLATE_NOOP("Cli", "显示此帮助并退出");
+constexpr std::string_view kSimulateText =
+    VANTREL_TRANSLATE_NOOP("Cli", "使用模拟模块，其存储器保存在此文件中（256 字节的原始映像）");
+constexpr std::string_view kConfigText = VANTREL_TRANSLATE_NOOP("Cli", "使用此配置文件");
+constexpr std::string_view kLangText = VANTREL_TRANSLATE_NOOP(
+    "Cli", "所有文字的语言：zh（中文，默认）或 en（英文）；未给出时取环境变量 VANTREL_LANG");
+constexpr std::string_view kLanguageUnknownText =
+    VANTREL_TRANSLATE_NOOP("Cli", "没有这种语言的文字：%1（可用 zh 或 en）");
+constexpr std::string_view kEnvironmentLanguageUnknownText =
+    VANTREL_TRANSLATE_NOOP("Cli", "环境变量 VANTREL_LANG 要求的语言没有文字：%1；仍用中文");
+constexpr std::string_view kNotUtf8Text = VANTREL_TRANSLATE_NOOP("Cli", "不是有效的 UTF-8 文本");
+
+// The words CLI11 puts into help texts, and the value names of the options.
+constexpr std::string_view kUsageLabel = VANTREL_TRANSLATE_NOOP("Cli", "用法");
+constexpr std::string_view kOptionsLabel = VANTREL_TRANSLATE_NOOP("Cli", "选项");
+constexpr std::string_view kCommandLabel = VANTREL_TRANSLATE_NOOP("Cli", "命令");
+constexpr std::string_view kPositionalsLabel = VANTREL_TRANSLATE_NOOP("Cli", "参数");
+constexpr std::string_view kOptionsPlaceholder = VANTREL_TRANSLATE_NOOP("Cli", "可选项");
+constexpr std::string_view kCommandPlaceholder = VANTREL_TRANSLATE_NOOP("Cli", "一个命令");
+constexpr std::string_view kRequiredLabel = VANTREL_TRANSLATE_NOOP("Cli", "（必需）");
+constexpr std::string_view kFileValue = VANTREL_TRANSLATE_NOOP("Cli", "文件");
+constexpr std::string_view kLanguageValue = VANTREL_TRANSLATE_NOOP("Cli", "语言");
+
+// What went wrong on the command line, in the tool's words.
+constexpr std::string_view kUnexpectedText = VANTREL_TRANSLATE_NOOP("Cli", "多余的参数：%1");
+constexpr std::string_view kMissingOptionText = VANTREL_TRANSLATE_NOOP("Cli", "缺少必需的选项：%1");
+constexpr std::string_view kMissingCommandText =
+    VANTREL_TRANSLATE_NOOP("Cli", "缺少命令：请给出一个命令");
+constexpr std::string_view kUnreadableValueText = VANTREL_TRANSLATE_NOOP("Cli", "无法理解的值：%1");
+constexpr std::string_view kValueCountText =
+    VANTREL_TRANSLATE_NOOP("Cli", "选项的值的个数不对：%1");
+constexpr std::string_view kCommandLineText = VANTREL_TRANSLATE_NOOP("Cli", "命令行有误：%1");
+constexpr std::string_view kSeeHelpText = VANTREL_TRANSLATE_NOOP("Cli", "用 --help 查看用法。");
+constexpr std::string_view kFailedText = VANTREL_TRANSLATE_NOOP("Cli", "vantrel-cli 出错：%1");
+
+/// The value of --lang anywhere on the command line ("--lang X" or
+/// "--lang=X"; the last one counts), or nothing.
+std::optional<std::string> LangOption(int argc, const char* const* argv) {
+    std::optional<std::string> value;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            break;
+        }
+        if (arg == "--lang" && i + 1 < argc) {
+            value = argv[++i];
+        } else if (arg.rfind("--lang=", 0) == 0) {
+            value = std::string(arg.substr(7));
+        }
+    }
+    return value;
+}
+
+/// The text after the first ": " of a CLI11 message (the names the user
+/// typed), or the whole message.
+std::string AfterColon(const std::string& message) {
+    const std::size_t colon = message.find(": ");
+    return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+/// A command-line error in the run's language. CLI11 words its errors in
+/// English; the tool says what they mean with the names the user typed.
+std::string ParseErrorText(const CLI::ParseError& error, const CliContext& context) {
+    const std::string name = error.get_name();
+    const std::string message = error.what();
+    if (name == "ExtrasError") {
+        return context.Tr(kUnexpectedText, {AfterColon(message)});
+    }
+    if (name == "RequiredError") {
+        const std::string suffix = " is required";
+        if (message.size() > suffix.size() &&
+            message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return context.Tr(kMissingOptionText,
+                              {message.substr(0, message.size() - suffix.size())});
+        }
+        return context.Tr(kMissingCommandText);
+    }
+    if (name == "ConversionError") {
+        return context.Tr(kUnreadableValueText, {AfterColon(message)});
+    }
+    if (name == "ArgumentMismatch") {
+        return context.Tr(kValueCountText, {message.substr(0, message.find(':'))});
+    }
+    if (name == "ValidationError") {
+        // "--option: why", the reason being the tool's own text.
+        return message;
+    }
+    return context.Tr(kCommandLineText, {message});
+}
+
+/// Puts the run's language into the help: CLI11's own words, and the groups
+/// of the options and commands that took CLI11's default group names.
+void TranslateHelp(CLI::App& app, const CliContext& context) {
+    for (CLI::Option* option : app.get_options()) {
+        if (option->get_group() == "Options") {
+            option->group(context.Tr(kOptionsLabel));
+        }
+    }
+    for (CLI::App* command : app.get_subcommands({})) {
+        if (command->get_group() == "Subcommands") {
+            command->group(context.Tr(kCommandLabel));
+        }
+        TranslateHelp(*command, context);
+    }
+}
+
+void SetHelpLabels(CLI::App& app, const CliContext& context) {
+    const std::shared_ptr<CLI::FormatterBase> formatter = app.get_formatter();
+    formatter->label("Usage", context.Tr(kUsageLabel));
+    formatter->label("OPTIONS", context.Tr(kOptionsPlaceholder));
+    formatter->label("SUBCOMMAND", context.Tr(kCommandPlaceholder));
+    formatter->label("SUBCOMMANDS", context.Tr(kCommandPlaceholder));
+    formatter->label("Positionals", context.Tr(kPositionalsLabel));
+    formatter->label("REQUIRED", context.Tr(kRequiredLabel));
+}
+
+}  // namespace
+
 CLI::Validator Utf8Text() {
     return CLI::Validator(
         [](const std::string& text) {
-            return IsValidUtf8(text) ? std::string() : std::string("not valid UTF-8 text");
+            return IsValidUtf8(text) ? std::string() : std::string(kNotUtf8Text);
         },
         "", "Utf8Text");
 }
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    CliContext context(out, err);
-    CLI::App app{"Vantrel key module configuration tool", "vantrel-cli"};
+    // The language is known before anything is said, help texts included.
+    Language language = Language::Chinese;
+    std::optional<std::string> languageProblem;
+    if (const std::optional<std::string> lang = LangOption(argc, argv)) {
+        const std::optional<Language> chosen = LanguageFromName(*lang);
+        if (!chosen) {
+            const CliContext context(out, err, language);
+            err << context.Tr(kLanguageUnknownText, {*lang}) << '\n';
+            return kExitUsage;
+        }
+        language = *chosen;
+    } else if (const char* environment = std::getenv("VANTREL_LANG")) {
+        const std::optional<Language> chosen = LanguageFromName(environment);
+        if (chosen) {
+            language = *chosen;
+        } else {
+            languageProblem = environment;
+        }
+    }
+
+    CliContext context(out, err, language);
+    if (languageProblem) {
+        err << context.Tr(kEnvironmentLanguageUnknownText, {*languageProblem}) << '\n';
+    }
+    CLI::App app{context.Tr(kAppDescription), "vantrel-cli"};
+    SetHelpLabels(app, context);
+    app.set_help_flag("-h,--help", context.Tr(kHelpFlagText));
     app.require_subcommand(1);
-    app.add_option("--simulate", context.simulateFile,
-                   "Use a virtual module whose memory is kept in FILE (a raw 256-byte image)")
-        ->type_name("FILE");
-    app.add_option("--config", context.configFile, "Use this configuration file")
-        ->type_name("FILE");
+    // The global options may also come after the command.
+    app.fallthrough();
+    std::string langValue;
+    app.add_option("--lang", langValue, context.Tr(kLangText))
+        ->type_name(context.Tr(kLanguageValue));
+    app.add_option("--simulate", context.simulateFile, context.Tr(kSimulateText))
+        ->type_name(context.Tr(kFileValue));
+    app.add_option("--config", context.configFile, context.Tr(kConfigText))
+        ->type_name(context.Tr(kFileValue));
     AddVirtualModuleOptions(app, context);
 
     AddDeviceCommands(app, context);
     AddEncodeCommands(app, context);
     AddConfigCommands(app, context);
     AddProfileCommands(app, context);
+    TranslateHelp(app, context);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int rc = app.exit(error, out, err);
-        return rc == 0 ? kExitOk : kExitUsage;
+        if (error.get_exit_code() == 0) {
+            // --help: CLI11 prints it.
+            app.exit(error, out, err);
+            return kExitOk;
+        }
+        err << ParseErrorText(error, context) << '\n' << context.Tr(kSeeHelpText) << '\n';
+        return kExitUsage;
     } catch (const std::exception& error) {
         // Whatever a library or the standard library could not do ends the
         // command with a message, never with an abort.
-        err << "vantrel-cli: " << error.what() << '\n';
+        err << context.Tr(kFailedText, {error.what()}) << '\n';
         return kExitFailed;
     }
     return context.exitCode;

@@ -5,15 +5,15 @@
 #include <QString>
 #include <QTranslator>
 
+#include "core/Language.h"
+
 namespace vantrel {
 
 /// The languages the interface can be shown in. Chinese is the texts' own
 /// language; English comes from the translation built into the program.
-enum class UiLanguage { Chinese, English };
+using UiLanguage = Language;
 
-/// The language a name asks for: "zh" or "en", case-insensitive, optionally
-/// followed by a region ("zh_CN", "en-GB"); an empty name is Chinese. Nothing
-/// for a language the interface has no texts in.
+/// The language a name asks for, as LanguageFromName reads it.
 std::optional<UiLanguage> UiLanguageFromName(const QString& name);
 
 /// Loads the English translation built into the program into `translator`;
