@@ -81,7 +81,7 @@ std::string ParseErrorText(const CLI::ParseError& error, const CliContext& conte
     }
     if (name == "RequiredError") {
         const std::string suffix = " is required";
-        if (message.size() > suffix.size() &&
+        if (message.rfind("-", 0) == 0 && message.size() > suffix.size() &&
             message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0) {
             return context.Tr(kMissingOptionText,
                               {message.substr(0, message.size() - suffix.size())});

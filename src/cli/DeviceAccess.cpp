@@ -46,10 +46,42 @@ bool NodeDeniesAccess(const std::string& path) {
 #endif
 }
 
-std::string InterfaceText(int number) {
-    return number < 0 ? std::string("no interface number reported")
-                      : "interface " + std::to_string(number);
-}
+//: %1 is the path the udev rule is installed at.
+constexpr std::string_view kPermissionAdviceText =
+    VANTREL_TRANSLATE_NOOP("Cli",
+                           "无权限：当前用户不能打开模块的 HID 设备。\n"
+                           "udev 规则 70-vantrel.rules 让在座席登录的用户能打开它；\n"
+                           "cmake --install 把它装到 %1（来自 data/linux/70-vantrel.rules）。\n"
+                           "装好后让 udev 应用它，再重新插入模块：\n"
+                           "  sudo udevadm control --reload-rules\n"
+                           "  sudo udevadm trigger --subsystem-match=hidraw");
+constexpr std::string_view kBusyAdviceText = VANTREL_TRANSLATE_NOOP(
+    "Cli", "设备忙：另一个程序正占用它。请关闭那个程序（另一个 vantrel 或 vantrel-cli）后再试。");
+//: %1 is the path the udev rule is installed at.
+constexpr std::string_view kNoDeviceAdviceText =
+    VANTREL_TRANSLATE_NOOP("Cli",
+                           "没有找到模块（USB 0b05:185f）的 HID 接口。\n"
+                           "请检查连线和接口：系统识别到模块时，`lsusb -d 0b05:185f` "
+                           "会列出它（Windows 下看设备管理器的“人体学输入设备”）。\n"
+                           "若那里有而这里没有，则是 HID 驱动没有接管它，或当前用户看不到它：\n"
+                           "请检查权限（ls -l /dev/hidraw*）和 udev 规则 70-vantrel.rules（%1）。");
+
+// Why list chooses an interface, or not. #N names an entry of the list.
+constexpr std::string_view kChosenFirstTwoText =
+    VANTREL_TRANSLATE_NOOP("Cli", "选用：第一个接口号为 2 的条目");
+constexpr std::string_view kChosenOneAfterTwoText = VANTREL_TRANSLATE_NOOP(
+    "Cli", "选用：接口号为 2 的条目（%1）打不开，这是第一个接口号为 1 的条目");
+constexpr std::string_view kChosenOneWithoutTwoText =
+    VANTREL_TRANSLATE_NOOP("Cli", "选用：没有接口号为 2 的条目，这是第一个接口号为 1 的条目");
+constexpr std::string_view kNotChosenNumberText =
+    VANTREL_TRANSLATE_NOOP("Cli", "不选用：%1；本工具使用接口 2，没有时用接口 1");
+constexpr std::string_view kNoNumberText = VANTREL_TRANSLATE_NOOP("Cli", "未报告接口号");
+constexpr std::string_view kInterfaceNumberText = VANTREL_TRANSLATE_NOOP("Cli", "接口 %1");
+constexpr std::string_view kNotChosenLaterText =
+    VANTREL_TRANSLATE_NOOP("Cli", "不选用：只尝试第一个接口号为 %1 的条目（%2）");
+constexpr std::string_view kNotChosenClosedText = VANTREL_TRANSLATE_NOOP("Cli", "不选用：打不开");
+constexpr std::string_view kNotChosenPreferredText =
+    VANTREL_TRANSLATE_NOOP("Cli", "不选用：优先使用接口 2（%1）");
 
 }  // namespace
 
@@ -72,30 +104,16 @@ OpenFailureKind ClassifyOpenFailure(const std::string& path, std::string_view er
     return OpenFailureKind::Other;
 }
 
-std::string PermissionAdvice() {
-    return "Permission denied: this user may not open the module's HID device.\n"
-           "The udev rule 70-vantrel.rules lets the user logged in at the seat open it;\n"
-           "cmake --install puts it at " +
-           std::string(kUdevRulePath) +
-           " (from data/linux/70-vantrel.rules).\n"
-           "Once it is there, make udev apply it and plug the module in again:\n"
-           "  sudo udevadm control --reload-rules\n"
-           "  sudo udevadm trigger --subsystem-match=hidraw";
+std::string PermissionAdvice(const CliContext& context) {
+    return context.Tr(kPermissionAdviceText, {std::string(kUdevRulePath)});
 }
 
-std::string BusyAdvice() {
-    return "The device is busy: another program holds it open. Close it (another vantrel,\n"
-           "a second vantrel-cli) and try again.";
+std::string BusyAdvice(const CliContext& context) {
+    return context.Tr(kBusyAdviceText);
 }
 
-std::string NoDeviceAdvice() {
-    return "No HID interface of the module (USB 0b05:185f) was found.\n"
-           "Check the cable and the port: `lsusb -d 0b05:185f` lists the module when the\n"
-           "system sees it (on Windows: the Device Manager, Human Interface Devices).\n"
-           "When it is listed there but not here, the HID driver has not taken it, or\n"
-           "this user may not see it: check the permission (ls -l /dev/hidraw*) and the\n"
-           "udev rule 70-vantrel.rules (" +
-           std::string(kUdevRulePath) + ").";
+std::string NoDeviceAdvice(const CliContext& context) {
+    return context.Tr(kNoDeviceAdviceText, {std::string(kUdevRulePath)});
 }
 
 void AdviseOnOpenFailure(CliContext& context, HidPort& port, const std::string& openError) {
@@ -116,17 +134,17 @@ void AdviseOnOpenFailure(CliContext& context, HidPort& port, const std::string& 
     }
     switch (ClassifyOpenFailure(path, openError)) {
         case OpenFailureKind::Permission:
-            context.reporter.ShowMessage(PermissionAdvice());
+            context.reporter.ShowMessage(PermissionAdvice(context));
             break;
         case OpenFailureKind::Busy:
-            context.reporter.ShowMessage(BusyAdvice());
+            context.reporter.ShowMessage(BusyAdvice(context));
             break;
         case OpenFailureKind::Other:
             break;
     }
 }
 
-void ExplainChoice(std::vector<InterfaceVerdict>& verdicts) {
+void ExplainChoice(std::vector<InterfaceVerdict>& verdicts, const CliContext& context) {
     const auto firstWith = [&](int number) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < verdicts.size(); ++i) {
             if (verdicts[i].info.vendorId == kModuleVendorId &&
@@ -153,28 +171,28 @@ void ExplainChoice(std::vector<InterfaceVerdict>& verdicts) {
         const int number = verdict.info.interfaceNumber;
         verdict.chosen = chosen == i;
         if (verdict.chosen && i == first2) {
-            verdict.reason = "chosen: the first entry with interface 2";
+            verdict.reason = context.Tr(kChosenFirstTwoText);
         } else if (verdict.chosen) {
-            verdict.reason = first2 ? "chosen: the entry with interface 2 (" + entryName(*first2) +
-                                          ") cannot be opened, and this is the first with "
-                                          "interface 1"
-                                    : std::string(
-                                          "chosen: no entry has interface 2, and this is "
-                                          "the first with interface 1");
+            verdict.reason = first2 ? context.Tr(kChosenOneAfterTwoText, {entryName(*first2)})
+                                    : context.Tr(kChosenOneWithoutTwoText);
         } else if (number != 1 && number != 2) {
-            verdict.reason =
-                "not chosen: " + InterfaceText(number) + "; the tool talks to interface 2, else 1";
+            verdict.reason = context.Tr(kNotChosenNumberText, {InterfaceText(number, context)});
         } else if ((number == 2 && i != first2) || (number == 1 && i != first1)) {
             const std::size_t first = number == 2 ? *first2 : *first1;
-            verdict.reason = "not chosen: only the first entry with interface " +
-                             std::to_string(number) + " (" + entryName(first) + ") is tried";
+            verdict.reason =
+                context.Tr(kNotChosenLaterText, {std::to_string(number), entryName(first)});
         } else if (!verdict.opens) {
-            verdict.reason = "not chosen: it cannot be opened";
+            verdict.reason = context.Tr(kNotChosenClosedText);
         } else {
             // The first entry with interface 1 while interface 2 was taken.
-            verdict.reason = "not chosen: interface 2 (" + entryName(*first2) + ") is preferred";
+            verdict.reason = context.Tr(kNotChosenPreferredText, {entryName(*first2)});
         }
     }
+}
+
+std::string InterfaceText(int number, const CliContext& context) {
+    return number < 0 ? context.Tr(kNoNumberText)
+                      : context.Tr(kInterfaceNumberText, {std::to_string(number)});
 }
 
 }  // namespace vantrel::cli

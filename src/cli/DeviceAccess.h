@@ -22,13 +22,13 @@ OpenFailureKind ClassifyOpenFailure(const std::string& path, std::string_view er
 
 /// What to do about a device that the user may not open: the udev rule and
 /// the commands that make udev apply it.
-std::string PermissionAdvice();
+std::string PermissionAdvice(const CliContext& context);
 
 /// What to do about a device that another program holds open.
-std::string BusyAdvice();
+std::string BusyAdvice(const CliContext& context);
 
 /// What to check when no HID interface of the module is found at all.
-std::string NoDeviceAdvice();
+std::string NoDeviceAdvice(const CliContext& context);
 
 /// After a failed OpenModule: when the module is there but the user may not
 /// open it, or another program holds it, says so and what to do about it.
@@ -48,6 +48,9 @@ struct InterfaceVerdict {
 /// does: the first entry with interface 2; when that cannot be opened (or
 /// there is none), the first entry with interface 1. `opens` and the failure
 /// of each entry must be filled in; sets `chosen` and `reason`.
-void ExplainChoice(std::vector<InterfaceVerdict>& verdicts);
+void ExplainChoice(std::vector<InterfaceVerdict>& verdicts, const CliContext& context);
+
+/// "interface N", or that the platform reported none, in the run's language.
+std::string InterfaceText(int number, const CliContext& context);
 
 }  // namespace vantrel::cli

@@ -11,27 +11,49 @@ namespace vantrel::cli {
 
 namespace {
 
+constexpr std::string_view kListDescription =
+    VANTREL_TRANSLATE_NOOP("Cli", "列出模块的各个 HID 接口、能否打开，以及本工具使用哪一个");
+constexpr std::string_view kNoInterfaceText =
+    VANTREL_TRANSLATE_NOOP("Cli", "没有找到 0B05:185F 的 HID 接口。");
+constexpr std::string_view kInterfaceCountText =
+    VANTREL_TRANSLATE_NOOP("Cli", "0B05:185F 的 HID 接口：%1 个");
+//: %1 the interface ("interface 2", or that none was reported), %2 and %3
+//: the usage page and usage in hex.
+constexpr std::string_view kInterfaceLineText =
+    VANTREL_TRANSLATE_NOOP("Cli", "   %1，用法页 %2，用法 %3");
+constexpr std::string_view kSerialLineText = VANTREL_TRANSLATE_NOOP("Cli", "   序列号：%1");
+constexpr std::string_view kOpensLineText = VANTREL_TRANSLATE_NOOP("Cli", "   能否打开：%1");
+constexpr std::string_view kOpensText = VANTREL_TRANSLATE_NOOP("Cli", "能");
+constexpr std::string_view kPermissionDeniedText = VANTREL_TRANSLATE_NOOP("Cli", "不能，无权限");
+constexpr std::string_view kBusyText =
+    VANTREL_TRANSLATE_NOOP("Cli", "不能，设备忙（另一个程序正占用它）");
+constexpr std::string_view kCannotOpenText = VANTREL_TRANSLATE_NOOP("Cli", "不能");
+//: %1 whether it opens, %2 what the platform said.
+constexpr std::string_view kPlatformSaidText = VANTREL_TRANSLATE_NOOP("Cli", "%1（%2）");
+constexpr std::string_view kNoneUsableText =
+    VANTREL_TRANSLATE_NOOP("Cli", "没有一个能用：本工具需要一个能打开的接口 2 或接口 1。");
+
 std::string Hex4(std::uint16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", value);
     return text;
 }
 
-std::string FailureText(const InterfaceVerdict& verdict) {
+std::string FailureText(const InterfaceVerdict& verdict, const CliContext& context) {
     std::string text;
     switch (verdict.failure) {
         case OpenFailureKind::Permission:
-            text = "no, permission denied";
+            text = context.Tr(kPermissionDeniedText);
             break;
         case OpenFailureKind::Busy:
-            text = "no, busy (held by another program)";
+            text = context.Tr(kBusyText);
             break;
         case OpenFailureKind::Other:
-            text = "no";
+            text = context.Tr(kCannotOpenText);
             break;
     }
     if (!verdict.openError.empty()) {
-        text += " (" + verdict.openError + ")";
+        text = context.Tr(kPlatformSaidText, {text, verdict.openError});
     }
     return text;
 }
@@ -60,13 +82,13 @@ int List(CliContext& context) {
     port->Exit();
 
     if (verdicts.empty()) {
-        context.out << "No HID interface of 0B05:185F found.\n";
-        context.reporter.ShowMessage(NoDeviceAdvice());
+        context.out << context.Tr(kNoInterfaceText) << '\n';
+        context.reporter.ShowMessage(NoDeviceAdvice(context));
         return kExitFailed;
     }
 
-    ExplainChoice(verdicts);
-    context.out << "HID interfaces of 0B05:185F: " << verdicts.size() << '\n';
+    ExplainChoice(verdicts, context);
+    context.out << context.Tr(kInterfaceCountText, {std::to_string(verdicts.size())}) << '\n';
     bool permission = false;
     bool busy = false;
     bool anyChosen = false;
@@ -74,13 +96,15 @@ int List(CliContext& context) {
         const InterfaceVerdict& verdict = verdicts[i];
         const int number = verdict.info.interfaceNumber;
         context.out << '#' << i + 1 << ' ' << verdict.info.path << '\n'
-                    << "   interface: " << (number < 0 ? "none reported" : std::to_string(number))
-                    << ", usage page " << Hex4(verdict.info.usagePage) << ", usage "
-                    << Hex4(verdict.info.usage) << '\n';
+                    << context.Tr(kInterfaceLineText,
+                                  {InterfaceText(number, context), Hex4(verdict.info.usagePage),
+                                   Hex4(verdict.info.usage)})
+                    << '\n';
         if (!verdict.info.serialNumber.empty()) {
-            context.out << "   serial: " << verdict.info.serialNumber << '\n';
+            context.out << context.Tr(kSerialLineText, {verdict.info.serialNumber}) << '\n';
         }
-        context.out << "   opens: " << (verdict.opens ? std::string("yes") : FailureText(verdict))
+        context.out << context.Tr(kOpensLineText, {verdict.opens ? context.Tr(kOpensText)
+                                                                 : FailureText(verdict, context)})
                     << '\n'
                     << "   " << verdict.reason << '\n';
         permission =
@@ -91,12 +115,12 @@ int List(CliContext& context) {
     if (anyChosen) {
         return kExitOk;
     }
-    context.out << "None of them can be used: the tool needs interface 2 or 1 that it can open.\n";
+    context.out << context.Tr(kNoneUsableText) << '\n';
     if (permission) {
-        context.reporter.ShowMessage(PermissionAdvice());
+        context.reporter.ShowMessage(PermissionAdvice(context));
     }
     if (busy) {
-        context.reporter.ShowMessage(BusyAdvice());
+        context.reporter.ShowMessage(BusyAdvice(context));
     }
     return kExitFailed;
 }
@@ -104,10 +128,7 @@ int List(CliContext& context) {
 }  // namespace
 
 void AddListCommand(CLI::App& app, CliContext& context) {
-    CLI::App* list = app.add_subcommand(
-        "list",
-        "List the module's HID interfaces, whether each can be opened, and which one the "
-        "tool uses");
+    CLI::App* list = app.add_subcommand("list", context.Tr(kListDescription));
     list->callback([&context] { context.exitCode = List(context); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,10 +14,17 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "core/Language.h"
 #include "device/VirtualModule.h"
 #include "support/TestFiles.h"
 
 namespace vantrel::test {
+
+/// A text of the tool as the English run shows it: `source` is the Chinese
+/// text the tool marks, `context` "Messages" or "Cli".
+inline std::string English(std::string_view source, std::string_view context = "Messages") {
+    return std::string(Translate(Language::English, context, source));
+}
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -26,11 +34,18 @@ struct CliRun {
     std::string err;
 };
 
-/// Runs the command-line tool in-process; args[0] is the program name.
+/// Runs the command-line tool in-process; args[0] is the program name. The
+/// tool speaks English unless `args` choose the language.
 inline CliRun RunCliWith(const std::vector<std::string>& args) {
     std::vector<const char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(arg.c_str());
+    }
+    const bool chosen = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+        return arg == "--lang" || arg.rfind("--lang=", 0) == 0;
+    });
+    if (!chosen && !argv.empty()) {
+        argv.insert(argv.begin() + 1, {"--lang", "en"});
     }
     std::ostringstream out;
     std::ostringstream err;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "CliTestSupport.h"
 #include "cli/DeviceAccess.h"
 
@@ -88,7 +90,9 @@ TEST(ListCommandTest, InterfaceOneIsChosenWhenInterfaceTwoCannotBeOpened) {
         verdicts[i].info.interfaceNumber = numbers[i];
         verdicts[i].opens = i != 1;
     }
-    ExplainChoice(verdicts);
+    std::ostringstream out;
+    const CliContext english(out, out, Language::English);
+    ExplainChoice(verdicts, english);
     EXPECT_TRUE(verdicts[0].chosen);
     EXPECT_EQ(verdicts[0].reason,
               "chosen: the entry with interface 2 (#2) cannot be opened, and this is the first "
@@ -125,7 +129,9 @@ TEST(ListCommandTest, OpenFailuresAreToldApartByWhatThePlatformSays) {
 }
 
 TEST(ListCommandTest, PermissionAdviceNamesTheRuleAndTheUdevCommands) {
-    const std::string advice = PermissionAdvice();
+    std::ostringstream out;
+    const CliContext english(out, out, Language::English);
+    const std::string advice = PermissionAdvice(english);
     EXPECT_TRUE(Contains(advice, "70-vantrel.rules"));
     EXPECT_TRUE(Contains(advice, "udevadm control --reload-rules"));
     EXPECT_TRUE(Contains(advice, "udevadm trigger"));
