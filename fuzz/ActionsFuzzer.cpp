@@ -121,7 +121,7 @@ ActionOptions Options(std::string_view kind, const std::vector<std::string>& lin
 }
 
 void FuzzVocabulary(const ActionOptions& options) {
-    const std::vector<std::string> faults = ValidateActionOptions(options);
+    const std::vector<std::string> faults = ValidateActionOptions(options, Language::English);
     ToControlStates(options);  // skips what it does not know
     if (!faults.empty()) {
         return;
@@ -137,7 +137,7 @@ void FuzzVocabulary(const ActionOptions& options) {
     }
 
     const ActionOptions fitted = FitToEntries(options);
-    Check(ValidateActionOptions(fitted).empty());
+    Check(ValidateActionOptions(fitted, Language::English).empty());
     RecordingReporter fittedMessages;
     const ComposedAction again = ComposeAction(fitted, fittedMessages);
     Check(again.type == composed.type && again.code == composed.code &&

@@ -732,6 +732,36 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <source>方案保存完成</source>
         <translation>The profile has been saved.</translation>
     </message>
+    <message>
+        <source>%1 不是有效的 UTF-8 文本</source>
+        <translation>%1 is not valid UTF-8 text</translation>
+    </message>
+    <message>
+        <source>%1 没有名称“%2”（可用：%3）</source>
+        <extracomment>%1 the option, %2 the name given, %3 the names it takes.</extracomment>
+        <translation>unknown %1 name &quot;%2&quot; (one of: %3)</translation>
+    </message>
+    <message>
+        <source>%1 取 %2 到 %3，不能是 %4</source>
+        <extracomment>%1 the option, %2 and %3 the range, %4 the number given.</extracomment>
+        <translation>%1 takes %2 to %3, not %4</translation>
+    </message>
+    <message>
+        <source>--key、--fn、--media、--char、--hid 最多只能用一个</source>
+        <translation>use at most one of --key, --fn, --media, --char, --hid</translation>
+    </message>
+    <message>
+        <source>--move 和 --wheel 最多只能用一个</source>
+        <translation>use at most one of --move and --wheel</translation>
+    </message>
+    <message>
+        <source>--pixels 需要 --move</source>
+        <translation>--pixels needs --move</translation>
+    </message>
+    <message>
+        <source>--ticks 需要 --wheel</source>
+        <translation>--ticks needs --wheel</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

@@ -25,6 +25,6 @@ using ActionHandler = std::function<void(const ActionOptions&)>;
 /// are validated: faults raise a CLI::ValidationError (a usage error, all
 /// faults in its message); sound options go to `onAction`. Used by `encode`
 /// and by every command that takes an action.
-void AddActionSubcommands(CLI::App& command, ActionHandler onAction);
+void AddActionSubcommands(CLI::App& command, Language language, ActionHandler onAction);
 
 }  // namespace vantrel::cli

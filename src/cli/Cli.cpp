@@ -46,6 +46,37 @@ constexpr std::string_view kCommandLineText = VANTREL_TRANSLATE_NOOP("Cli", "命
 constexpr std::string_view kSeeHelpText = VANTREL_TRANSLATE_NOOP("Cli", "用 --help 查看用法。");
 constexpr std::string_view kFailedText = VANTREL_TRANSLATE_NOOP("Cli", "vantrel-cli 出错：%1");
 
+/// CLI11's help layout, with the columns counted as a terminal shows them:
+/// a Chinese character takes two.
+class ColumnFormatter : public CLI::Formatter {
+public:
+    std::string make_option(const CLI::Option* option, bool positional) const override {
+        return Row(make_option_name(option, positional) + make_option_opts(option),
+                   make_option_desc(option));
+    }
+    std::string make_subcommand(const CLI::App* command) const override {
+        return Row(command->get_display_name(true), command->get_description());
+    }
+
+private:
+    std::string Row(const std::string& name, const std::string& description) const {
+        const std::size_t width = get_column_width();
+        const std::string indent(width, ' ');
+        std::string row = "  " + name;
+        const std::size_t used = DisplayWidth(row);
+        if (!description.empty()) {
+            row += used < width ? std::string(width - used, ' ') : "\n" + indent;
+            for (const char c : description) {
+                row += c;
+                if (c == '\n') {
+                    row += indent;
+                }
+            }
+        }
+        return row + '\n';
+    }
+};
+
 /// The value of --lang anywhere on the command line ("--lang X" or
 /// "--lang=X"; the last one counts), or nothing.
 std::optional<std::string> LangOption(int argc, const char* const* argv) {
@@ -163,6 +194,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         err << context.Tr(kEnvironmentLanguageUnknownText, {*languageProblem}) << '\n';
     }
     CLI::App app{context.Tr(kAppDescription), "vantrel-cli"};
+    app.formatter(std::make_shared<ColumnFormatter>());
     SetHelpLabels(app, context);
     app.set_help_flag("-h,--help", context.Tr(kHelpFlagText));
     app.require_subcommand(1);

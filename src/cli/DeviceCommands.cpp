@@ -195,7 +195,8 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
     typeOption->needs(codeOption);
     codeOption->needs(typeOption);
     // The action kinds' callbacks run before this command's own callback.
-    AddActionSubcommands(*writeKey, [key](const ActionOptions& options) { key->action = options; });
+    AddActionSubcommands(*writeKey, context.language,
+                         [key](const ActionOptions& options) { key->action = options; });
     writeKey->require_subcommand(0, 1);
     writeKey->callback([&context, key] {
         if (key->action) {

@@ -14,8 +14,8 @@ namespace {
 
 /// Raises the validation faults of `options` as one usage error, else hands
 /// them on as the page's entries hold them.
-void Deliver(const ActionOptions& options, const ActionHandler& onAction) {
-    const std::vector<std::string> faults = ValidateActionOptions(options);
+void Deliver(const ActionOptions& options, Language language, const ActionHandler& onAction) {
+    const std::vector<std::string> faults = ValidateActionOptions(options, language);
     if (!faults.empty()) {
         std::string message;
         for (const std::string& fault : faults) {
@@ -49,7 +49,7 @@ struct NumberOption {
     }
 };
 
-void AddKeyboard(CLI::App& command, const ActionHandler& onAction) {
+void AddKeyboard(CLI::App& command, Language language, const ActionHandler& onAction) {
     struct Values {
         KeyboardOptions flags;
         TextOption key, media, character, hid;
@@ -80,18 +80,18 @@ void AddKeyboard(CLI::App& command, const ActionHandler& onAction) {
                                         "Click into the HID-code entry and type TEXT (a decimal "
                                         "usage, modulo 256)")
                             ->type_name("TEXT");
-    sub->callback([values, onAction] {
+    sub->callback([values, language, onAction] {
         KeyboardOptions options = values->flags;
         options.key = values->key.Get();
         options.function = values->function.Get();
         options.media = values->media.Get();
         options.character = values->character.Get();
         options.hid = values->hid.Get();
-        Deliver(options, onAction);
+        Deliver(options, language, onAction);
     });
 }
 
-void AddMouse(CLI::App& command, const ActionHandler& onAction) {
+void AddMouse(CLI::App& command, Language language, const ActionHandler& onAction) {
     struct Values {
         MouseOptions flags;
         TextOption move, pixels, wheel, ticks;
@@ -114,23 +114,25 @@ void AddMouse(CLI::App& command, const ActionHandler& onAction) {
     values->ticks.given = sub->add_option("--ticks", values->ticks.value,
                                           "Type TEXT into the tick field of --wheel (at most 127)")
                               ->type_name("TEXT");
-    sub->callback([values, onAction] {
+    sub->callback([values, language, onAction] {
         MouseOptions options = values->flags;
         options.move = values->move.Get();
         options.pixels = values->pixels.Get();
         options.wheel = values->wheel.Get();
         options.ticks = values->ticks.Get();
-        Deliver(options, onAction);
+        Deliver(options, language, onAction);
     });
 }
 
-void AddGamepad(CLI::App& command, const ActionHandler& onAction) {
+void AddGamepad(CLI::App& command, Language language, const ActionHandler& onAction) {
     auto button = std::make_shared<NumberOption>();
     CLI::App* sub = command.add_subcommand("gamepad", "A gamepad action: one of eight buttons");
     button->given =
         sub->add_option("--button", button->value, "Click button N (1-8); without it, none")
             ->type_name("N");
-    sub->callback([button, onAction] { Deliver(GamepadOptions{button->Get()}, onAction); });
+    sub->callback([button, language, onAction] {
+        Deliver(GamepadOptions{button->Get()}, language, onAction);
+    });
 }
 
 std::string Hex(std::uint8_t byte) {
@@ -141,11 +143,11 @@ std::string Hex(std::uint8_t byte) {
 
 }  // namespace
 
-void AddActionSubcommands(CLI::App& command, ActionHandler onAction) {
+void AddActionSubcommands(CLI::App& command, Language language, ActionHandler onAction) {
     command.require_subcommand(1);
-    AddKeyboard(command, onAction);
-    AddMouse(command, onAction);
-    AddGamepad(command, onAction);
+    AddKeyboard(command, language, onAction);
+    AddMouse(command, language, onAction);
+    AddGamepad(command, language, onAction);
 }
 
 void AddEncodeCommands(CLI::App& app, CliContext& context) {
@@ -153,7 +155,7 @@ void AddEncodeCommands(CLI::App& app, CliContext& context) {
         "encode",
         "Print the code bytes (hex) and the description of an action, as the editor page "
         "composes it");
-    AddActionSubcommands(*encode, [&context](const ActionOptions& options) {
+    AddActionSubcommands(*encode, context.language, [&context](const ActionOptions& options) {
         const ComposedAction action = ComposeAction(options, context.reporter);
         if (action.result.refused) {
             // The page's message is already on the error stream.

@@ -16,4 +16,9 @@ namespace vantrel {
 [[nodiscard]] std::string_view Utf8PrefixWithinUtf16Units(std::string_view text,
                                                           std::size_t maxUnits);
 
+/// The columns the UTF-8 `text` takes on a terminal: two for each wide East
+/// Asian character (CJK ideographs, fullwidth forms, Hangul), one for every
+/// other character. Bytes that do not form a valid character count one each.
+[[nodiscard]] std::size_t DisplayWidth(std::string_view text);
+
 }  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/Language.h"
+#include "core/MessageText.h"
 #include "core/Utf8.h"
 #include "editors/GamepadAction.h"
 #include "editors/KeyboardAction.h"
@@ -109,76 +111,106 @@ std::optional<int> Lookup(const std::array<NamedControl, N>& table, std::string_
     return std::nullopt;
 }
 
+constexpr std::string_view kNotUtf8Text =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 不是有效的 UTF-8 文本");
+//: %1 the option, %2 the name given, %3 the names it takes.
+constexpr std::string_view kUnknownNameText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 没有名称“%2”（可用：%3）");
+//: %1 the option, %2 and %3 the range, %4 the number given.
+constexpr std::string_view kOutOfRangeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 取 %2 到 %3，不能是 %4");
+constexpr std::string_view kTwoKeySourcesText =
+    VANTREL_TRANSLATE_NOOP("Messages", "--key、--fn、--media、--char、--hid 最多只能用一个");
+constexpr std::string_view kTwoMotionsText =
+    VANTREL_TRANSLATE_NOOP("Messages", "--move 和 --wheel 最多只能用一个");
+constexpr std::string_view kPixelsWithoutMoveText =
+    VANTREL_TRANSLATE_NOOP("Messages", "--pixels 需要 --move");
+constexpr std::string_view kTicksWithoutWheelText =
+    VANTREL_TRANSLATE_NOOP("Messages", "--ticks 需要 --wheel");
+
+/// The faults found so far, each in the language asked for.
+class Faults {
+public:
+    explicit Faults(Language language) : m_language(language) {}
+
+    void Add(std::string_view pattern, const std::vector<std::string>& args = {}) {
+        m_faults.push_back(FillMessage(Translate(m_language, "Messages", pattern), args));
+    }
+    std::vector<std::string> Take() { return std::move(m_faults); }
+
+private:
+    Language m_language;
+    std::vector<std::string> m_faults;
+};
+
 /// Checks that a given text is valid UTF-8; false (with the fault) when not.
 /// The fault does not repeat the text, which could not be shown.
-bool CheckUtf8(std::vector<std::string>& faults, const char* option,
-               const std::optional<std::string>& value) {
+bool CheckUtf8(Faults& faults, const char* option, const std::optional<std::string>& value) {
     if (value && !IsValidUtf8(*value)) {
-        faults.push_back(std::string(option) + " is not valid UTF-8 text");
+        faults.Add(kNotUtf8Text, {option});
         return false;
     }
     return true;
 }
 
 template <std::size_t N>
-void CheckName(std::vector<std::string>& faults, const char* option,
-               const std::optional<std::string>& value, const std::array<NamedControl, N>& table,
+void CheckName(Faults& faults, const char* option, const std::optional<std::string>& value,
+               const std::array<NamedControl, N>& table,
                const std::array<std::string_view, N>& names) {
     if (!CheckUtf8(faults, option, value)) {
         return;
     }
     if (value && !Lookup(table, *value)) {
-        faults.push_back(std::string("unknown ") + option + " name \"" + *value +
-                         "\" (one of: " + JoinNames(names) + ")");
+        faults.Add(kUnknownNameText, {option, *value, JoinNames(names)});
     }
 }
 
-void CheckRange(std::vector<std::string>& faults, const char* option,
-                const std::optional<int>& value, int low, int high) {
+void CheckRange(Faults& faults, const char* option, const std::optional<int>& value, int low,
+                int high) {
     if (value && (*value < low || *value > high)) {
-        faults.push_back(std::string(option) + " takes " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not " + std::to_string(*value));
+        faults.Add(kOutOfRangeText,
+                   {option, std::to_string(low), std::to_string(high), std::to_string(*value)});
     }
 }
 
-std::vector<std::string> Validate(const KeyboardOptions& options) {
-    std::vector<std::string> faults;
+std::vector<std::string> Validate(const KeyboardOptions& options, Language language) {
+    Faults faults(language);
     const int sources = int{options.key.has_value()} + int{options.function.has_value()} +
                         int{options.media.has_value()} + int{options.character.has_value()} +
                         int{options.hid.has_value()};
     if (sources > 1) {
-        faults.emplace_back("use at most one of --key, --fn, --media, --char, --hid");
+        faults.Add(kTwoKeySourcesText);
     }
     CheckName(faults, "--key", options.key, kKeys, kKeyNames);
     CheckName(faults, "--media", options.media, kMedia, kMediaNames);
     CheckUtf8(faults, "--char", options.character);
     CheckUtf8(faults, "--hid", options.hid);
     CheckRange(faults, "--fn", options.function, 1, 12);
-    return faults;
+    return faults.Take();
 }
 
-std::vector<std::string> Validate(const MouseOptions& options) {
-    std::vector<std::string> faults;
+std::vector<std::string> Validate(const MouseOptions& options, Language language) {
+    Faults faults(language);
     if (options.move && options.wheel) {
-        faults.emplace_back("use at most one of --move and --wheel");
+        faults.Add(kTwoMotionsText);
     }
     if (options.pixels && !options.move) {
-        faults.emplace_back("--pixels needs --move");
+        faults.Add(kPixelsWithoutMoveText);
     }
     if (options.ticks && !options.wheel) {
-        faults.emplace_back("--ticks needs --wheel");
+        faults.Add(kTicksWithoutWheelText);
     }
     CheckName(faults, "--move", options.move, kMoves, kMoveNames);
     CheckName(faults, "--wheel", options.wheel, kWheels, kWheelNames);
     CheckUtf8(faults, "--pixels", options.pixels);
     CheckUtf8(faults, "--ticks", options.ticks);
-    return faults;
+    return faults.Take();
 }
 
-std::vector<std::string> Validate(const GamepadOptions& options) {
-    std::vector<std::string> faults;
+std::vector<std::string> Validate(const GamepadOptions& options, Language language) {
+    Faults faults(language);
     CheckRange(faults, "--button", options.button, 1, 8);
-    return faults;
+    return faults.Take();
 }
 
 /// What an entry keeps of `typed`. A text of at most kEntryTextLimit bytes
@@ -379,8 +411,8 @@ ActionType TypeOf(const ActionOptions& options) {
                       options);
 }
 
-std::vector<std::string> ValidateActionOptions(const ActionOptions& options) {
-    return std::visit([](const auto& kind) { return Validate(kind); }, options);
+std::vector<std::string> ValidateActionOptions(const ActionOptions& options, Language language) {
+    return std::visit([language](const auto& kind) { return Validate(kind, language); }, options);
 }
 
 ActionOptions FitToEntries(ActionOptions options) {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/Language.h"
 #include "core/Reporter.h"
 #include "editors/Action.h"
 
@@ -103,9 +104,9 @@ ActionType TypeOf(const ActionOptions& options);
 
 /// Checks the options: names and texts in valid UTF-8, known names, numbers
 /// in range, no two key sources or motions at once, no count without its
-/// motion. Returns one message per fault (empty when the options are sound);
-/// nothing is printed.
-std::vector<std::string> ValidateActionOptions(const ActionOptions& options);
+/// motion. Returns one message per fault, in `language` (empty when the
+/// options are sound); nothing is printed.
+std::vector<std::string> ValidateActionOptions(const ActionOptions& options, Language language);
 
 /// The options with each text typed into an entry (--char, --hid, --pixels,
 /// --ticks) cut to what the entry holds: its first kEntryTextLimit UTF-16

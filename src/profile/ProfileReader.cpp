@@ -245,13 +245,13 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
     // A fault of the whole that one field causes on its own is shown at that
     // field; what only the combination causes, at the action kind.
     const ActionOptions options = BuildOptions(type, fields, [](std::string_view) { return true; });
-    const std::vector<std::string> faults = ValidateActionOptions(options);
+    const std::vector<std::string> faults = ValidateActionOptions(options, Language::English);
     std::set<std::string> shown;
     for (const auto& [name, value] : fields) {
         const std::string& only = name;
         const ActionOptions single =
             BuildOptions(type, fields, [&only](std::string_view field) { return field == only; });
-        for (const std::string& fault : ValidateActionOptions(single)) {
+        for (const std::string& fault : ValidateActionOptions(single, Language::English)) {
             if (std::find(faults.begin(), faults.end(), fault) != faults.end() &&
                 shown.insert(fault).second) {
                 problems.Add(value.mark, context + ": " + AsFieldWording(fault));

@@ -66,5 +66,28 @@ TEST(Utf8Prefix, KeepsWholeCharactersWithinTheUtf16Units) {
     }
 }
 
+TEST(DisplayWidthTest, WideCharactersTakeTwoColumns) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t width;
+    };
+    const Case cases[] = {
+        {"ASCII", "--lang", 6},
+        {"CJK ideographs", "语言", 4},
+        {"fullwidth punctuation", "（必需）", 8},
+        {"mixed", "KEY-1 键盘", 10},
+        {"accented Latin is narrow", "d\xC3\xA9j\xC3\xA0", 4},
+        {"a broken byte counts one",
+         "a\xFF"
+         "b",
+         3},
+        {"empty", "", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DisplayWidth(c.text), c.width) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

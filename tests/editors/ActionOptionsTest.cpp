@@ -11,20 +11,20 @@ TEST(ActionOptionsValidation, AcceptsSoundOptions) {
     KeyboardOptions keyboard;
     keyboard.ctrl = keyboard.alt = keyboard.shift = keyboard.win = true;
     keyboard.key = "PgDn";  // names ignore ASCII case
-    EXPECT_EQ(ValidateActionOptions(keyboard), Faults{});
-    EXPECT_EQ(ValidateActionOptions(KeyboardOptions{}), Faults{});
+    EXPECT_EQ(ValidateActionOptions(keyboard, Language::English), Faults{});
+    EXPECT_EQ(ValidateActionOptions(KeyboardOptions{}, Language::English), Faults{});
 
     MouseOptions mouse;
     mouse.left = true;
     mouse.move = "left";  // a move without --pixels types nothing into the field
-    EXPECT_EQ(ValidateActionOptions(mouse), Faults{});
+    EXPECT_EQ(ValidateActionOptions(mouse, Language::English), Faults{});
     mouse.move.reset();
     mouse.wheel = "backward";
     mouse.ticks = "not a number";  // texts are taken as typed
-    EXPECT_EQ(ValidateActionOptions(mouse), Faults{});
+    EXPECT_EQ(ValidateActionOptions(mouse, Language::English), Faults{});
 
-    EXPECT_EQ(ValidateActionOptions(GamepadOptions{8}), Faults{});
-    EXPECT_EQ(ValidateActionOptions(GamepadOptions{}), Faults{});
+    EXPECT_EQ(ValidateActionOptions(GamepadOptions{8}, Language::English), Faults{});
+    EXPECT_EQ(ValidateActionOptions(GamepadOptions{}, Language::English), Faults{});
 }
 
 TEST(ActionOptionsValidation, NamesEveryFault) {
@@ -73,7 +73,7 @@ TEST(ActionOptionsValidation, NamesEveryFault) {
         {"ButtonZero", GamepadOptions{0}, {"--button takes 1 to 8, not 0"}},
     };
     for (const Case& c : cases) {
-        Faults faults = ValidateActionOptions(c.options);
+        Faults faults = ValidateActionOptions(c.options, Language::English);
         Faults expected = c.faults;
         std::sort(faults.begin(), faults.end());
         std::sort(expected.begin(), expected.end());
@@ -179,7 +179,7 @@ TEST(ActionOptionsValidation, RefusesNamesAndTextsThatAreNotUtf8) {
          "--ticks is not valid UTF-8 text"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ValidateActionOptions(c.options), Faults{c.fault}) << c.name;
+        EXPECT_EQ(ValidateActionOptions(c.options, Language::English), Faults{c.fault}) << c.name;
     }
 }
 
