@@ -105,12 +105,11 @@ std::string AfterColon(const std::string& message) {
 /// A command-line error in the run's language. CLI11 words its errors in
 /// English; the tool says what they mean with the names the user typed.
 std::string ParseErrorText(const CLI::ParseError& error, const CliContext& context) {
-    const std::string name = error.get_name();
     const std::string message = error.what();
-    if (name == "ExtrasError") {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
         return context.Tr(kUnexpectedText, {AfterColon(message)});
     }
-    if (name == "RequiredError") {
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
         const std::string suffix = " is required";
         if (message.rfind("-", 0) == 0 && message.size() > suffix.size() &&
             message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0) {
@@ -119,13 +118,13 @@ std::string ParseErrorText(const CLI::ParseError& error, const CliContext& conte
         }
         return context.Tr(kMissingCommandText);
     }
-    if (name == "ConversionError") {
+    if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
         return context.Tr(kUnreadableValueText, {AfterColon(message)});
     }
-    if (name == "ArgumentMismatch") {
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
         return context.Tr(kValueCountText, {message.substr(0, message.find(':'))});
     }
-    if (name == "ValidationError") {
+    if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
         // "--option: why", the reason being the tool's own text.
         return message;
     }
