@@ -441,9 +441,9 @@ void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
     }
     if (m_configPresent) {
         const int keyNum = m_services.config.KeyNum;
-        if (const std::string slots = SlotsBeyondKeyNum(PathToUtf8(file), *checked.plan, keyNum);
-            !slots.empty()) {
-            reporter.ShowPatternMessage(kSlotsBeyondKeyNumText, {slots, std::to_string(keyNum)});
+        if (const std::string beyond = SlotsBeyondKeyNum(PathToUtf8(file), *checked.plan, keyNum);
+            !beyond.empty()) {
+            reporter.ShowPatternMessage(kSlotsBeyondKeyNumText, {beyond, std::to_string(keyNum)});
         }
     }
     // What is written shows in the controls and the log, as after the
