@@ -219,6 +219,10 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <source>没有一个能用：本工具需要一个能打开的接口 2 或接口 1。</source>
         <translation>None of them can be used: the tool needs interface 2 or 1 that it can open.</translation>
     </message>
+    <message>
+        <source>factory-reset: 参数与 KEY-1 到 KEY-30 恢复为出厂值</source>
+        <translation>factory-reset: the parameters and KEY-1 to KEY-30 back to their factory values</translation>
+    </message>
 </context>
 <context>
     <name>ConfigToolDlg</name>
@@ -761,6 +765,34 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>--ticks 需要 --wheel</source>
         <translation>--ticks needs --wheel</translation>
+    </message>
+    <message>
+        <source>%1：超出配置的按键数（KeyNum %2），仍照样写入</source>
+        <translation>%1: beyond the configured key count (KeyNum %2), written all the same</translation>
+    </message>
+    <message>
+        <source>KEY-%1：按键编号只能是 1 到 64</source>
+        <translation>KEY-%1: key numbers run from 1 to 64</translation>
+    </message>
+    <message>
+        <source>已停止：恢复出厂未完成。</source>
+        <translation>Stopped: the factory reset did not complete.</translation>
+    </message>
+    <message>
+        <source>baud 只能是 0（禁用）、1（4800）、2（9600）或 3（115200）</source>
+        <translation>baud takes 0 (off), 1 (4800), 2 (9600) or 3 (115200)</translation>
+    </message>
+    <message>
+        <source>factory-reset 只能是 true 或 false</source>
+        <translation>factory-reset takes true or false</translation>
+    </message>
+    <message>
+        <source>record 需要三个十六进制字节，例如 [03, 00, 3A]</source>
+        <translation>record takes three bytes in hex, e.g. [03, 00, 3A]</translation>
+    </message>
+    <message>
+        <source>raw 只能给出 record，或 type 与 code，不能同时给出</source>
+        <translation>raw takes either record or type and code, not both</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
+#include "profile/Profile.h"
 
 namespace vantrel::cli {
 
@@ -153,6 +154,14 @@ std::string FormatCodeBytes(CodeBytes code) {
 
 int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
                    const std::string& description, const std::optional<ActionOptions>& options) {
+    // Any slot the record can name is written; one beyond the configured key
+    // count is worth a word. The configuration is not asked for otherwise.
+    RecordingReporter quiet;
+    int keyNum = 0;
+    if (LoadKeyNum(context, quiet, keyNum) && keyNumber > keyNum) {
+        context.reporter.ShowPatternMessage(
+            kSlotsBeyondKeyNumText, {"KEY-" + std::to_string(keyNumber), std::to_string(keyNum)});
+    }
     OpenLink open = Open(context);
     if (!open.link) {
         return kExitFailed;
@@ -182,9 +191,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         "Write the key record of KEY-N (N counted from 1): either raw code bytes with "
         "--type and --code, or an action composed as the editor pages do (keyboard, mouse, "
         "gamepad)");
-    writeKey->add_option("N", key->keyNumber, "Key number, from 1")
-        ->required()
-        ->check(CLI::PositiveNumber);
+    writeKey->add_option("N", key->keyNumber, "Key number, 1 to 64")->required();
     CLI::Option* typeOption =
         writeKey->add_option("--type", key->type, "Action type: 0 keyboard, 1 mouse, 2 gamepad")
             ->check(CLI::Range(0, 2));
@@ -199,6 +206,13 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                          [key](const ActionOptions& options) { key->action = options; });
     writeKey->require_subcommand(0, 1);
     writeKey->callback([&context, key] {
+        // Refused before anything else is looked at: nothing is tried.
+        if (key->keyNumber < 1 || key->keyNumber > kMaxSlots) {
+            context.reporter.ShowPatternMessage(kKeyNumberRangeText,
+                                                {std::to_string(key->keyNumber)});
+            context.exitCode = kExitUsage;
+            return;
+        }
         if (key->action) {
             if (key->type) {
                 throw CLI::ValidationError("--type/--code",

@@ -19,18 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// KeyNum as the main window would take it, from the configuration file it
-/// would find; false when there is none (KeyNum is then 0).
-bool LoadKeyNum(CliContext& context, int& keyNum) {
-    IniFile ini;
-    const LoadedToolConfig loaded =
-        LoadToolConfig(ini, FindConfigFile(ConfigFileOption(context)), context.reporter);
-    keyNum = loaded.config.KeyNum;
-    return loaded.configPresent;
-}
-
 std::string ParametersLine(const ProfileParameters& parameters) {
-    return "parameters = work-mode " + std::to_string(parameters.workMode) +
+    const std::string baud =
+        parameters.baud != 0 ? "baud " + std::to_string(parameters.baud) + ", " : std::string();
+    return "parameters = " + baud + "work-mode " + std::to_string(parameters.workMode) +
            ", long-press-repeat " + (parameters.longPressRepeat ? "yes" : "no") + ", debounce " +
            std::to_string(parameters.debounceMs) + " ms";
 }
@@ -42,21 +34,17 @@ struct ApplyArgs {
 
 int Apply(CliContext& context, const ApplyArgs& args) {
     int keyNum = 0;
-    const bool configPresent = LoadKeyNum(context, keyNum);
-    const CheckedProfileFile checked = CheckProfileFile(PathFromUtf8(args.file), keyNum);
+    const bool configPresent = LoadKeyNum(context, context.reporter, keyNum);
+    const CheckedProfileFile checked = CheckProfileFile(PathFromUtf8(args.file));
     if (!checked.plan) {
         for (const std::string& problem : checked.problems) {
             context.reporter.ShowMessage(problem);
-        }
-        if (!configPresent) {
-            context.reporter.ShowMessage(
-                "No configuration file was found, so the tool offers no key slots (KeyNum 0) "
-                "and no key can be written; give one with --config FILE.");
         }
         context.reporter.ShowMessage("Nothing was written.");
         return kExitUsage;
     }
     const ProfilePlan& plan = *checked.plan;
+    WarnOfSlotsBeyondKeyNum(context, args.file, plan, configPresent, keyNum);
 
     if (args.dryRun) {
         for (const std::string& line : DescribePlan(plan)) {
@@ -81,6 +69,11 @@ int Apply(CliContext& context, const ApplyArgs& args) {
     const std::optional<std::string> moduleId = CurrentModuleId(context, *port);
 
     ApplyObserver print;
+    print.factoryReset = [&context](bool parameters, bool keys) {
+        if (parameters && keys) {
+            context.reporter.ShowMessage(kFactoryResetDoneText);
+        }
+    };
     print.parametersWritten = [&context](const ProfileParameters& parameters) {
         context.out << ParametersLine(parameters) << '\n';
     };
@@ -141,6 +134,25 @@ int Export(CliContext& context, const ExportArgs& args) {
 }
 
 }  // namespace
+
+bool LoadKeyNum(const CliContext& context, Reporter& reporter, int& keyNum) {
+    IniFile ini;
+    const LoadedToolConfig loaded =
+        LoadToolConfig(ini, FindConfigFile(ConfigFileOption(context)), reporter);
+    keyNum = loaded.config.KeyNum;
+    return loaded.configPresent;
+}
+
+void WarnOfSlotsBeyondKeyNum(CliContext& context, const std::string& file, const ProfilePlan& plan,
+                             bool configPresent, int keyNum) {
+    if (!configPresent) {
+        return;
+    }
+    if (const std::string slots = SlotsBeyondKeyNum(file, plan, keyNum); !slots.empty()) {
+        context.reporter.ShowPatternMessage(kSlotsBeyondKeyNumText,
+                                            {slots, std::to_string(keyNum)});
+    }
+}
 
 std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& port) {
     if (!context.simulateFile.empty()) {

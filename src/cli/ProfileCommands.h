@@ -7,12 +7,23 @@
 #include "device/HidPort.h"
 #include "editors/ActionOptions.h"
 #include "profile/ModuleRecords.h"
+#include "profile/Profile.h"
 
 namespace vantrel::cli {
 
 /// The id under which the module behind `port` is recorded: the image of
 /// --simulate, else what the enumeration tells (ModuleIdForPort).
 std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& port);
+
+/// KeyNum as the main window would take it, from the configuration file it
+/// would find; false when there is none (KeyNum is then 0). What loading the
+/// file has to say goes to `reporter`.
+bool LoadKeyNum(const CliContext& context, Reporter& reporter, int& keyNum);
+
+/// Warns (kSlotsBeyondKeyNumText) of the keys of `plan` beyond `keyNum`, when
+/// a configuration file gave it.
+void WarnOfSlotsBeyondKeyNum(CliContext& context, const std::string& file, const ProfilePlan& plan,
+                             bool configPresent, int keyNum);
 
 // Updates of the record of written actions, made by the device commands
 // after a write succeeded (see profile/ModuleRecords.h).

@@ -127,15 +127,15 @@ ModuleLink::FactoryResetResult ModuleLink::FactoryReset() {
         m_address10 = kFactoryAddress10;
     }
 
-    // The default table: record i is 0x03, 0x00, 0x3A + i. It goes out in
-    // pieces of whole records that fit one report after the report number.
+    // The default table, 30 records. It goes out in pieces of whole records
+    // that fit one report after the report number.
     constexpr std::size_t kTableSize = kDefaultKeyCount * kKeyRecordSize;
     constexpr std::size_t kPieceSize = kMaxWriteContent / kKeyRecordSize * kKeyRecordSize;
     std::array<std::uint8_t, kTableSize> table{};
-    for (std::size_t i = 0; i < kDefaultKeyCount; ++i) {
-        table[kKeyRecordSize * i] = 0x03;
-        table[kKeyRecordSize * i + 1] = 0x00;
-        table[kKeyRecordSize * i + 2] = static_cast<std::uint8_t>(0x3A + i);
+    for (int slot = 0; slot < kDefaultKeyCount; ++slot) {
+        const KeyRecordBytes record = FactoryKeyRecord(slot);
+        std::copy(record.begin(), record.end(),
+                  table.begin() + static_cast<std::ptrdiff_t>(kKeyRecordSize * slot));
     }
     for (std::size_t offset = 0; offset < kTableSize; offset += kPieceSize) {
         const std::size_t content = std::min(kPieceSize, kTableSize - offset);
@@ -162,10 +162,22 @@ int ModuleLink::WriteKeyRecord(int slot, ActionType actionType, CodeBytes code) 
         m_reporter.ShowMessage(kActionTypeInvalidText);
         return -1;
     }
-    std::array<std::uint8_t, 1 + kKeyRecordSize> record = {
-        0x00, static_cast<std::uint8_t>(type * 64 + (slot & 0x3F)), code[0], code[1]};
+    return SendKeyRecord(slot,
+                         {static_cast<std::uint8_t>(type * 64 + (slot & 0x3F)), code[0], code[1]});
+}
+
+int ModuleLink::WriteKeyRecordBytes(int slot, const KeyRecordBytes& record) {
+    if (slot < 0 || slot >= kMaxSlots) {
+        m_reporter.ShowMessage(kSlotOutOfRangeText);
+        return -1;
+    }
+    return SendKeyRecord(slot, record);
+}
+
+int ModuleLink::SendKeyRecord(int slot, const KeyRecordBytes& record) {
+    std::array<std::uint8_t, 1 + kKeyRecordSize> buffer = {0x00, record[0], record[1], record[2]};
     const auto address = static_cast<std::uint32_t>(kKeyTableAddress + kKeyRecordSize * slot);
-    return Transfer(CommandBlock::Write(record.size(), address), record);
+    return Transfer(CommandBlock::Write(buffer.size(), address), buffer);
 }
 
 }  // namespace vantrel

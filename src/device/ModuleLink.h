@@ -76,6 +76,14 @@ inline constexpr std::uint32_t kKeyTableAddress = 28;
 inline constexpr std::size_t kKeyRecordSize = 3;
 inline constexpr int kMaxSlots = 64;  ///< the record's slot field holds six bits
 inline constexpr int kDefaultKeyCount = 30;
+/// The three bytes of one key record as they stand in the module: type * 64 +
+/// slot, then the two code bytes.
+using KeyRecordBytes = std::array<std::uint8_t, kKeyRecordSize>;
+/// Record `slot` (0-based, below kDefaultKeyCount) of the factory's default
+/// key table.
+constexpr KeyRecordBytes FactoryKeyRecord(int slot) {
+    return {0x03, 0x00, static_cast<std::uint8_t>(0x3A + slot)};
+}
 /// Factory values of the two parameters the tool has no control for
 /// (module addresses 8 and 10).
 inline constexpr std::uint8_t kFactoryAddress8 = 0x80;
@@ -132,7 +140,14 @@ public:
     /// and nothing is sent.
     int WriteKeyRecord(int slot, ActionType actionType, CodeBytes code);
 
+    /// Writes `record` unchanged to the key record of `slot` (0-based), with
+    /// the command of WriteKeyRecord: for records whose first byte is not
+    /// type * 64 + slot, such as the factory's default table. A slot outside
+    /// 0-63 is refused with a message and nothing is sent.
+    int WriteKeyRecordBytes(int slot, const KeyRecordBytes& record);
+
 private:
+    int SendKeyRecord(int slot, const KeyRecordBytes& record);
     bool OpenInterface(int interfaceNumber);
     int Transfer(const CommandBlock& block, std::span<std::uint8_t> data);
 

@@ -23,11 +23,13 @@ namespace {
 
 constexpr std::string_view kRecordFileName = "modules.yaml";
 constexpr std::string_view kFactoryDescription = "factory default";
+/// The parameters of the factory reset's first transfer, as indexes.
+constexpr RecordedParameters kFactoryParameters{2, 4, 1, 40};
 
 /// Reads the entry of one key slot: {raw: {...}, description: "...",
 /// action: {...}}.
-std::optional<RecordedKey> ReadRecordedKey(const YAML::Node& node, const YAML::Mark& where,
-                                           const std::string& context,
+std::optional<RecordedKey> ReadRecordedKey(const YAML::Node& node, int slot,
+                                           const YAML::Mark& where, const std::string& context,
                                            profile_yaml::Problems& problems) {
     if (!node.IsMap()) {
         problems.Add(profile_yaml::PlaceOf(node, where),
@@ -64,9 +66,19 @@ std::optional<RecordedKey> ReadRecordedKey(const YAML::Node& node, const YAML::M
         return std::nullopt;
     }
     key.raw = std::get<RawAction>(raw->action);
+    // Records written before the exact bytes could be kept hold the factory's
+    // default records as type 0 and their code bytes: those stand for the
+    // records the reset wrote.
+    if (!key.raw.record && key.description == kFactoryDescription && slot < kDefaultKeyCount &&
+        key.raw.type == ActionType::Keyboard) {
+        const KeyRecordBytes factory = FactoryKeyRecord(slot);
+        if (key.raw.code == CodeBytes{factory[1], factory[2]}) {
+            key.raw = RawAction{ActionType::Keyboard, {}, factory};
+        }
+    }
     // The vocabulary form is kept only while it still gives the bytes that
     // were written.
-    if (vocabulary) {
+    if (vocabulary && !key.raw.record) {
         if (const auto* options = std::get_if<ActionOptions>(&vocabulary->action);
             options != nullptr && vocabulary->type == key.raw.type &&
             vocabulary->code == key.raw.code) {
@@ -241,6 +253,14 @@ bool ModuleRecordStore::Load(std::string& error) {
                 continue;
             }
             ModuleRecord record;
+            if (const YAML::Node reset = entry["factory-reset"]) {
+                const std::optional<bool> done = profile_yaml::ReadBool(reset);
+                if (!done) {
+                    problems.Add(profile_yaml::PlaceOf(reset, where),
+                                 id + ": factory-reset takes true or false");
+                }
+                record.factoryReset = done.value_or(false);
+            }
             if (const YAML::Node parameters = entry["parameters"]) {
                 record.parameters = ReadRecordedParameters(parameters, where, id, problems);
             }
@@ -256,8 +276,8 @@ bool ModuleRecordStore::Load(std::string& error) {
                     continue;
                 }
                 const std::string context = id + " KEY-" + std::to_string(*number);
-                if (auto recorded =
-                        ReadRecordedKey(key->second, key->first.Mark(), context, problems)) {
+                if (auto recorded = ReadRecordedKey(key->second, *number - 1, key->first.Mark(),
+                                                    context, problems)) {
                     record.keys[*number - 1] = std::move(*recorded);
                 }
             }
@@ -281,6 +301,9 @@ bool ModuleRecordStore::Save(std::string& error) const {
         "modules:\n";
     for (const auto& [id, record] : m_modules) {
         text += "  " + profile_yaml::Quoted(id) + ":\n";
+        if (record.factoryReset) {
+            text += "    factory-reset: true\n";
+        }
         if (record.parameters) {
             text += "    parameters: " + ParametersYaml(*record.parameters) + "\n";
         }
@@ -316,18 +339,28 @@ std::vector<std::string> ModuleRecordStore::ModuleIds() const {
     return ids;
 }
 
-void RecordKeyWrite(const std::string& moduleId, int slot, ActionType type, CodeBytes code,
-                    const std::string& description, const std::optional<ActionOptions>& options,
-                    Reporter& reporter) {
+namespace {
+
+void RecordRawKey(const std::string& moduleId, int slot, const RawAction& raw,
+                  const std::string& description, const std::optional<ActionOptions>& options,
+                  Reporter& reporter) {
     if (slot < 0 || slot >= kMaxSlots) {
         return;
     }
     UpdateRecord(reporter, [&](ModuleRecordStore& store) {
         RecordedKey& key = store.Get(moduleId).keys[slot];
-        key.raw = RawAction{type, code};
+        key.raw = raw;
         key.description = description;
-        key.options = options;
+        key.options = raw.record ? std::nullopt : options;
     });
+}
+
+}  // namespace
+
+void RecordKeyWrite(const std::string& moduleId, int slot, ActionType type, CodeBytes code,
+                    const std::string& description, const std::optional<ActionOptions>& options,
+                    Reporter& reporter) {
+    RecordRawKey(moduleId, slot, RawAction{type, code}, description, options, reporter);
 }
 
 void RecordParameterWrite(const std::string& moduleId, const RecordedParameters& parameters,
@@ -340,14 +373,22 @@ void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, boo
                         Reporter& reporter) {
     UpdateRecord(reporter, [&](ModuleRecordStore& store) {
         ModuleRecord& record = store.Get(moduleId);
+        if (parametersWritten && keysWritten) {
+            // What the reset overwrote is no longer in the module; keys above
+            // KEY-30 stay as they were written.
+            record.factoryReset = true;
+            record.parameters.reset();
+            record.keys.erase(record.keys.begin(), record.keys.lower_bound(kDefaultKeyCount));
+            return;
+        }
         if (parametersWritten) {
-            record.parameters = RecordedParameters{2, 4, 1, 40};
+            record.parameters = kFactoryParameters;
         }
         for (int slot = 0; slot < kDefaultKeyCount; ++slot) {
             if (keysWritten) {
-                const CodeBytes code = {0x00, static_cast<std::uint8_t>(0x3A + slot)};
-                record.keys[slot] = RecordedKey{RawAction{ActionType::Keyboard, code},
-                                                std::string(kFactoryDescription), std::nullopt};
+                record.keys[slot] =
+                    RecordedKey{RawAction{ActionType::Keyboard, {}, FactoryKeyRecord(slot)},
+                                std::string(kFactoryDescription), std::nullopt};
             } else {
                 record.keys.erase(slot);
             }
@@ -358,10 +399,19 @@ void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, boo
 ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Reporter& reporter,
                                 ApplyObserver next) {
     ApplyObserver observer;
+    observer.factoryReset = [moduleId, &reporter, then = next.factoryReset](bool parameters,
+                                                                            bool keys) {
+        if (moduleId) {
+            RecordFactoryReset(*moduleId, parameters, keys, reporter);
+        }
+        if (then) {
+            then(parameters, keys);
+        }
+    };
     observer.parametersWritten = [moduleId, &reporter,
                                   then = next.parametersWritten](const ProfileParameters& p) {
         if (moduleId) {
-            RecordParameterWrite(*moduleId, {0, p.workMode, p.LongPressIndex(), p.debounceMs},
+            RecordParameterWrite(*moduleId, {p.baud, p.workMode, p.LongPressIndex(), p.debounceMs},
                                  reporter);
         }
         if (then) {
@@ -371,10 +421,10 @@ ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Repo
     observer.keyWritten = [moduleId, &reporter, then = next.keyWritten](const KeyWrite& key) {
         if (moduleId) {
             const auto* options = std::get_if<ActionOptions>(&key.action);
-            RecordKeyWrite(
-                *moduleId, key.keyNumber - 1, key.type, key.code, key.description,
-                options != nullptr ? std::optional<ActionOptions>(*options) : std::nullopt,
-                reporter);
+            RecordRawKey(*moduleId, key.keyNumber - 1, RawAction{key.type, key.code, key.record},
+                         key.description,
+                         options != nullptr ? std::optional<ActionOptions>(*options) : std::nullopt,
+                         reporter);
         }
         if (then) {
             then(key);
@@ -416,14 +466,11 @@ std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& rec
     std::optional<ProfileParameters> parameters;
     if (record.parameters) {
         const RecordedParameters& p = *record.parameters;
-        if (p.workModeIndex >= 0 && p.workModeIndex <= 4 &&
+        if (p.baudIndex >= 0 && p.baudIndex <= 3 && p.workModeIndex >= 0 && p.workModeIndex <= 4 &&
             (p.longPressIndex == 0 || p.longPressIndex == 1) && p.debounceMs >= 10 &&
             p.debounceMs <= 255) {
-            parameters = ProfileParameters{p.workModeIndex, p.longPressIndex == 0, p.debounceMs};
-            if (p.baudIndex != 0) {
-                header.push_back("The baud selection " + std::to_string(p.baudIndex) +
-                                 " was written; apply writes 0.");
-            }
+            parameters = ProfileParameters{p.workModeIndex, p.longPressIndex == 0, p.debounceMs,
+                                           p.baudIndex};
         } else {
             header.push_back("The parameters written last (" + ParametersYaml(p) +
                              ") cannot be given in a profile.");
@@ -437,7 +484,7 @@ std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& rec
         entry.comment = key.description;
         keys.push_back(std::move(entry));
     }
-    return WriteProfile(header, parameters, keys);
+    return WriteProfile(header, parameters, keys, record.factoryReset);
 }
 
 }  // namespace vantrel

@@ -1,9 +1,16 @@
 #pragma once
 
 // The record of what this tool has written to each module. The module cannot
-// be read back, so the tool remembers, per module, the last action written to
-// each key slot and the last parameters, and turns that into a profile on
-// request (export). The record changes only after a write succeeded.
+// be read back, so the tool remembers, per module, the last factory reset, the
+// last action written to each key slot and the last parameters, and turns
+// that into a profile on request (export). The record changes only after a
+// write succeeded.
+//
+// A factory reset overwrites the parameters and KEY-1 ... KEY-30: the record
+// then forgets what was written to them before, and keeps that the reset was
+// done; what is written afterwards is recorded as usual. Applied, the export
+// does the reset first, then the parameters and keys, and so leaves the
+// module's memory as the recorded writes left it.
 //
 // Modules are told apart by an id the tool can find again on the next run:
 //   "image:<absolute path>"   the virtual module of --simulate, by its image;
@@ -51,7 +58,7 @@ std::optional<std::string> ModuleIdForPort(HidPort& port);
 
 /// The last action written to one key slot.
 struct RecordedKey {
-    RawAction raw;                         ///< the record's type and code bytes
+    RawAction raw;                         ///< the record's type and code bytes, or its exact bytes
     std::string description;               ///< as the write logged it
     std::optional<ActionOptions> options;  ///< the vocabulary form, when known
 };
@@ -66,6 +73,9 @@ struct RecordedParameters {
 
 /// What the tool wrote to one module.
 struct ModuleRecord {
+    /// A factory reset was done before the parameters and keys recorded (those
+    /// of KEY-1 ... KEY-30 and the parameters written after it).
+    bool factoryReset = false;
     std::optional<RecordedParameters> parameters;
     std::map<int, RecordedKey> keys;  ///< by 0-based slot
 };
@@ -112,10 +122,13 @@ void RecordKeyWrite(const std::string& moduleId, int slot, ActionType type, Code
 void RecordParameterWrite(const std::string& moduleId, const RecordedParameters& parameters,
                           Reporter& reporter);
 
-/// After a factory reset: the factory parameters when the first transfer
-/// succeeded; the default key table (slots 0-29) when the second succeeded.
-/// When the second failed, slots 0-29 may or may not hold the defaults: their
-/// entries are dropped, so that an export does not claim either.
+/// After a factory reset. When both transfers succeeded, the reset is
+/// recorded as such and the entries it overwrote (the parameters, slots 0-29)
+/// are dropped. Otherwise what is known is recorded as writes: the factory
+/// parameters when the first transfer succeeded; the default records of slots
+/// 0-29 by their bytes when the second succeeded, else their entries are
+/// dropped (they may or may not hold the defaults), so that an export does not
+/// claim either.
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
                         Reporter& reporter);
 
@@ -129,9 +142,10 @@ ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Repo
 /// nothing for that module (the reason then names the recorded modules).
 std::optional<std::string> ExportProfileText(const std::string& moduleId, std::string& error);
 
-/// The record of one module as a profile (the text export writes). Key
-/// actions in the vocabulary where it is known, else raw; each with its
-/// description as a comment.
+/// The record of one module as a profile (the text export writes): the
+/// factory reset when one is recorded, the parameters, then the key actions,
+/// in the vocabulary where it is known, else raw; each with its description
+/// as a comment.
 std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& record);
 
 }  // namespace vantrel

@@ -1,24 +1,32 @@
 #pragma once
 
-// Profiles: a YAML file that says what every key slot of a module should do,
-// and optionally the module's parameters, so that a whole module is written
-// in one go.
+// Profiles: a YAML file that says what key slots of a module should do, and
+// optionally the module's parameters and a factory reset before them, so
+// that a whole module is written in one go.
 //
-//   parameters:              # optional; all three fields when present
+//   factory-reset: true      # optional; done first: the factory parameters
+//                            # and default records of KEY-1 ... KEY-30
+//   parameters:              # optional; all fields but baud when present
+//     baud: 0                # optional, 0-3 (0 off, 1 4800, 2 9600,
+//                            # 3 115200); 0 when not given
 //     work-mode: 2           # 0 keyboard, 1 mouse, 2 keyboard+mouse,
 //                            # 3 gamepad, 4 keyboard+mouse+gamepad
 //     long-press-repeat: no  # yes or no
 //     debounce: 40           # key debounce time in ms, 10-255
-//   keys:                    # KEY-N: one action kind
+//   keys:                    # KEY-N (1-64): one action kind
 //     1: {keyboard: {ctrl: true, key: enter}}
 //     2: {mouse: {left: true, move: up, pixels: 5}}
 //     3: {gamepad: {button: 3}}
 //     4: {raw: {type: 0, code: [00, 3A]}}
+//     5: {raw: {record: [03, 00, 3E]}}
 //
 // The fields of keyboard, mouse and gamepad are the options of the action
 // vocabulary (editors/ActionOptions.h) without their leading dashes; the flags
 // take true or false. raw gives the record's action type (0 keyboard, 1 mouse,
-// 2 gamepad) and its two code bytes in hex, as `write-key --type --code` does.
+// 2 gamepad) and its two code bytes in hex, as `write-key --type --code` does;
+// or, as record, the record's three bytes exactly as they are to stand in the
+// module (the factory's default records have a first byte that is not
+// type * 64 + slot).
 
 #include <filesystem>
 #include <optional>
@@ -27,28 +35,41 @@
 #include <variant>
 #include <vector>
 
+#include "device/ModuleLink.h"
 #include "editors/Action.h"
 #include "editors/ActionOptions.h"
 
 namespace vantrel {
 
-/// An action given by the bytes of its key record.
+/// The warning that a slot lies beyond the key count of the configuration
+/// (KeyNum): %1 names the slot or slots, %2 is KeyNum. The slot is written
+/// all the same.
+inline constexpr std::string_view kSlotsBeyondKeyNumText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1：超出配置的按键数（KeyNum %2），仍照样写入");
+
+/// The refusal of a key number outside 1-64 (%1).
+inline constexpr std::string_view kKeyNumberRangeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "KEY-%1：按键编号只能是 1 到 64");
+
+/// An action given by the bytes of its key record: its type and code bytes,
+/// or the record's three bytes exactly (`record`; type and code then say
+/// nothing).
 struct RawAction {
     ActionType type = ActionType::Keyboard;
     CodeBytes code{};
+    std::optional<KeyRecordBytes> record{};
     bool operator==(const RawAction&) const = default;
 };
 
 /// What a profile gives for one key slot.
 using ProfileAction = std::variant<ActionOptions, RawAction>;
 
-/// The module parameters a profile can set. The baud selection is always
-/// written as 0 ("禁用"), as the main window does once it has identified the
-/// module.
+/// The module parameters a profile can set.
 struct ProfileParameters {
     int workMode = 2;              ///< 0-4
     bool longPressRepeat = false;  ///< "是" (index 0) or "否" (index 1)
     int debounceMs = 40;           ///< 10-255
+    int baud = 0;                  ///< 0-3: off, 4800, 9600, 115200
     int LongPressIndex() const { return longPressRepeat ? 0 : 1; }
     bool operator==(const ProfileParameters&) const = default;
 };
@@ -58,12 +79,16 @@ struct KeyWrite {
     int keyNumber = 0;  ///< KEY-N, from 1
     ActionType type = ActionType::Keyboard;
     CodeBytes code{};
+    /// The record's exact bytes, when the profile gave them (type and code
+    /// then say nothing).
+    std::optional<KeyRecordBytes> record;
     std::string description;
     ProfileAction action;  ///< as the profile gave it
 };
 
 /// A checked profile: what apply writes, in this order.
 struct ProfilePlan {
+    bool factoryReset = false;  ///< first: the factory parameters and KEY-1 ... KEY-30
     std::optional<ProfileParameters> parameters;
     std::vector<KeyWrite> keys;  ///< in slot order
 };
@@ -81,10 +106,11 @@ struct CheckedProfile {
 };
 
 /// Reads and checks a profile: its YAML syntax, unknown fields, wrong types,
-/// key numbers outside KEY-1 ... KEY-`keyNum`, slots given twice, action
-/// options the vocabulary refuses, counts the mouse page refuses and
-/// parameters out of range. Every fault is reported, not only the first.
-CheckedProfile CheckProfile(std::string_view yamlText, int keyNum);
+/// key numbers outside KEY-1 ... KEY-64, slots given twice, action options the
+/// vocabulary refuses, counts the mouse page refuses and parameters out of
+/// range. Every fault is reported, not only the first. (A slot beyond the
+/// configuration's KeyNum is no fault: see SlotsBeyondKeyNum.)
+CheckedProfile CheckProfile(std::string_view yamlText);
 
 /// "FILE:LINE:COLUMN: message".
 std::string FormatProblem(std::string_view file, const ProfileProblem& problem);
@@ -97,7 +123,11 @@ struct CheckedProfileFile {
 
 /// Reads `file` and checks it as CheckProfile does; FILE in the problems is
 /// the path as given.
-CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNum);
+CheckedProfileFile CheckProfileFile(const std::filesystem::path& file);
+
+/// "FILE: KEY-9, KEY-12": the keys of `plan` above `keyNum` (for
+/// kSlotsBeyondKeyNumText); empty when there are none.
+std::string SlotsBeyondKeyNum(std::string_view file, const ProfilePlan& plan, int keyNum);
 
 /// Writes a profile text to `file` (replacing it). False, with the reason in
 /// `error`, when that fails.
@@ -111,11 +141,11 @@ struct ProfileKeyEntry {
     std::string comment;  ///< put after the entry (e.g. the description); may be empty
 };
 
-/// Writes a profile that CheckProfile reads back to the same parameters and
-/// actions. `header` lines become comments at the top.
+/// Writes a profile that CheckProfile reads back to the same factory reset,
+/// parameters and actions. `header` lines become comments at the top.
 std::string WriteProfile(const std::vector<std::string>& header,
                          const std::optional<ProfileParameters>& parameters,
-                         const std::vector<ProfileKeyEntry>& keys);
+                         const std::vector<ProfileKeyEntry>& keys, bool factoryReset = false);
 
 /// The action of a key entry written as YAML flow mapping, e.g.
 /// "{keyboard: {ctrl: true, key: enter}}".
@@ -123,5 +153,8 @@ std::string ActionToYaml(const ProfileAction& action);
 
 /// "XX YY": code bytes in upper-case hex.
 std::string CodeBytesText(CodeBytes code);
+
+/// "XX YY ZZ": a key record's bytes in upper-case hex.
+std::string RecordBytesText(const KeyRecordBytes& record);
 
 }  // namespace vantrel

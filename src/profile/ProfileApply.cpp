@@ -8,6 +8,12 @@ namespace vantrel {
 
 namespace {
 
+constexpr std::string_view kResetStoppedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "已停止：恢复出厂未完成。");
+/// The line of a dry run for the factory reset (vantrel-cli's output).
+constexpr std::string_view kResetPlanText =
+    VANTREL_TRANSLATE_NOOP("Cli", "factory-reset: 参数与 KEY-1 到 KEY-30 恢复为出厂值");
+
 std::string KeyList(const std::vector<int>& keys) {
     if (keys.empty()) {
         return "none";
@@ -52,9 +58,24 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Reporter& r
         return outcome;
     }
 
+    if (plan.factoryReset) {
+        const ModuleLink::FactoryResetResult result = link.FactoryReset();
+        if (observer.factoryReset) {
+            observer.factoryReset(result.first > 0, result.second > 0);
+        }
+        if (result.first < 1 || result.second < 1) {
+            outcome.stop = ApplyOutcome::Stop::FactoryResetFailed;
+            unwrittenFrom(0);
+            reporter.ShowMessage(kFactoryResetFailedText);
+            reporter.ShowMessage(DescribeStop(outcome));
+            return outcome;
+        }
+        outcome.factoryReset = true;
+    }
+
     if (plan.parameters) {
         const ProfileParameters& parameters = *plan.parameters;
-        if (link.WriteParameters(0, parameters.workMode, parameters.LongPressIndex(),
+        if (link.WriteParameters(parameters.baud, parameters.workMode, parameters.LongPressIndex(),
                                  parameters.debounceMs) < 1) {
             outcome.stop = ApplyOutcome::Stop::ParametersFailed;
             unwrittenFrom(0);
@@ -70,7 +91,10 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Reporter& r
 
     for (std::size_t i = 0; i < plan.keys.size(); ++i) {
         const KeyWrite& key = plan.keys[i];
-        if (link.WriteKeyRecord(key.keyNumber - 1, key.type, key.code) < 1) {
+        const int slot = key.keyNumber - 1;
+        const int result = key.record ? link.WriteKeyRecordBytes(slot, *key.record)
+                                      : link.WriteKeyRecord(slot, key.type, key.code);
+        if (result < 1) {
             outcome.stop = ApplyOutcome::Stop::KeyFailed;
             unwrittenFrom(i);
             reporter.ShowMessage(kKeyWriteFailedText);
@@ -93,6 +117,9 @@ std::string DescribeStop(const ApplyOutcome& outcome) {
         case ApplyOutcome::Stop::InvalidModule:
             text = "Nothing was written: the module is not valid.";
             break;
+        case ApplyOutcome::Stop::FactoryResetFailed:
+            text = kResetStoppedText;
+            break;
         case ApplyOutcome::Stop::ParametersFailed:
             text = "Stopped: the parameters could not be written.";
             break;
@@ -109,10 +136,13 @@ std::string DescribeStop(const ApplyOutcome& outcome) {
 
 std::vector<std::string> DescribePlan(const ProfilePlan& plan) {
     std::vector<std::string> lines;
+    if (plan.factoryReset) {
+        lines.emplace_back(kResetPlanText);
+    }
     if (plan.parameters) {
         const ProfileParameters& p = *plan.parameters;
         // Module addresses 2-13, as the parameter write fills them.
-        const std::string bytes[] = {"00",
+        const std::string bytes[] = {Hex(static_cast<std::uint8_t>(p.baud)),
                                      Hex(static_cast<std::uint8_t>(p.workMode)),
                                      "00",
                                      "00",
@@ -133,11 +163,12 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan) {
     for (const KeyWrite& key : plan.keys) {
         const int slot = key.keyNumber - 1;
         const auto address = kKeyTableAddress + kKeyRecordSize * static_cast<std::size_t>(slot);
-        const auto first =
-            static_cast<std::uint8_t>(static_cast<int>(key.type) * 64 + (slot & 0x3F));
+        const KeyRecordBytes record = key.record.value_or(KeyRecordBytes{
+            static_cast<std::uint8_t>(static_cast<int>(key.type) * 64 + (slot & 0x3F)), key.code[0],
+            key.code[1]});
         lines.push_back("KEY-" + std::to_string(key.keyNumber) + ": address " +
-                        std::to_string(address) + ": " + Hex(first) + " " + Hex(key.code[0]) + " " +
-                        Hex(key.code[1]) + "  " + key.description);
+                        std::to_string(address) + ": " + Hex(record[0]) + " " + Hex(record[1]) +
+                        " " + Hex(record[2]) + "  " + key.description);
     }
     return lines;
 }

@@ -10,6 +10,7 @@
 #include <yaml-cpp/eventhandler.h>
 
 #include "config/ToolConfig.h"
+#include "core/MessageText.h"
 #include "core/SafeFile.h"
 #include "core/TextNumber.h"
 #include "device/ModuleLink.h"
@@ -17,9 +18,44 @@
 
 namespace vantrel {
 
+namespace {
+
+// Faults of a profile, each after its place and its context ("KEY-4: ").
+constexpr std::string_view kBaudRangeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "baud 只能是 0（禁用）、1（4800）、2（9600）或 3（115200）");
+constexpr std::string_view kFactoryResetFlagText =
+    VANTREL_TRANSLATE_NOOP("Messages", "factory-reset 只能是 true 或 false");
+constexpr std::string_view kRecordBytesText =
+    VANTREL_TRANSLATE_NOOP("Messages", "record 需要三个十六进制字节，例如 [03, 00, 3A]");
+constexpr std::string_view kRecordWithTypeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "raw 只能给出 record，或 type 与 code，不能同时给出");
+
+}  // namespace
+
 namespace profile_yaml {
 
 namespace {
+
+/// A sequence of `N` hex bytes; nothing, with the place of the first fault
+/// in `place`, when `value` is not one.
+template <std::size_t N>
+std::optional<std::array<std::uint8_t, N>> ReadHexBytes(const YAML::Node& value,
+                                                        YAML::Mark& place) {
+    if (!value.IsSequence() || value.size() != N) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, N> bytes{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::optional<std::uint8_t> byte =
+            value[i].IsScalar() ? ParseHexByte(value[i].Scalar()) : std::nullopt;
+        if (!byte) {
+            place = PlaceOf(value[i], place);
+            return std::nullopt;
+        }
+        bytes[i] = *byte;
+    }
+    return bytes;
+}
 
 enum class FieldKind { Flag, Text, Number };
 
@@ -307,6 +343,7 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
     }
     std::optional<int> type;
     std::optional<CodeBytes> code;
+    std::optional<KeyRecordBytes> record;
     bool sound = true;
     std::set<std::string> seen;
     for (auto it = node.begin(); it != node.end(); ++it) {
@@ -330,42 +367,50 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
                 sound = false;
             }
         } else if (*name == "code") {
-            bool good = value.IsSequence() && value.size() == 2;
             YAML::Mark place = PlaceOf(value, keyMark);
-            CodeBytes bytes{};
-            for (std::size_t i = 0; good && i < 2; ++i) {
-                const std::optional<std::uint8_t> byte =
-                    value[i].IsScalar() ? ParseHexByte(value[i].Scalar()) : std::nullopt;
-                good = byte.has_value();
-                bytes[i] = byte.value_or(0);
-                if (!good) {
-                    place = PlaceOf(value[i], place);
-                }
-            }
-            if (good) {
-                code = bytes;
-            } else {
+            code = ReadHexBytes<2>(value, place);
+            if (!code) {
                 problems.Add(place, context + ": code takes two bytes in hex, e.g. [00, 3A]");
                 sound = false;
             }
+        } else if (*name == "record") {
+            YAML::Mark place = PlaceOf(value, keyMark);
+            record = ReadHexBytes<kKeyRecordSize>(value, place);
+            if (!record) {
+                problems.Add(place, context + ": " + std::string(kRecordBytesText));
+                sound = false;
+            }
         } else {
-            problems.Add(keyMark,
-                         context + ": unknown field \"" + *name + "\" (one of: type, code)");
+            problems.Add(keyMark, context + ": unknown field \"" + *name +
+                                      "\" (one of: type, code, record)");
             sound = false;
         }
     }
-    if (!seen.count("type")) {
-        problems.Add(kindMark, context + ": raw needs type");
-        sound = false;
-    }
-    if (!seen.count("code")) {
-        problems.Add(kindMark, context + ": raw needs code");
-        sound = false;
+    if (seen.count("record") != 0) {
+        if (seen.count("type") != 0 || seen.count("code") != 0) {
+            problems.Add(kindMark, context + ": " + std::string(kRecordWithTypeText));
+            sound = false;
+        }
+    } else {
+        if (!seen.count("type")) {
+            problems.Add(kindMark, context + ": raw needs type");
+            sound = false;
+        }
+        if (!seen.count("code")) {
+            problems.Add(kindMark, context + ": raw needs code");
+            sound = false;
+        }
     }
     if (!sound) {
         return std::nullopt;
     }
     ReadAction action;
+    if (record) {
+        action.record = record;
+        action.action = RawAction{ActionType::Keyboard, {}, record};
+        action.description = RecordBytesText(*record);
+        return action;
+    }
     action.type = static_cast<ActionType>(*type);
     action.code = *code;
     action.action = RawAction{action.type, action.code};
@@ -492,7 +537,15 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
         }
         const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
         const YAML::Mark place = PlaceOf(value, keyMark);
-        if (*name == "work-mode") {
+        if (*name == "baud") {
+            const std::optional<int> baud = ReadInteger(value);
+            if (!baud || *baud < 0 || *baud > 3) {
+                problems.Add(place, "parameters: " + std::string(kBaudRangeText));
+                sound = false;
+            } else {
+                parameters.baud = *baud;
+            }
+        } else if (*name == "work-mode") {
             const std::optional<int> mode = ReadInteger(value);
             if (!mode || *mode < 0 || *mode > 4) {
                 problems.Add(place,
@@ -524,7 +577,7 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
             }
         } else if (std::find(extraKeys.begin(), extraKeys.end(), *name) == extraKeys.end()) {
             problems.Add(keyMark, "parameters: unknown field \"" + *name +
-                                      "\" (one of: work-mode, long-press-repeat, debounce)");
+                                      "\" (one of: baud, work-mode, long-press-repeat, debounce)");
             sound = false;
         }
     }
@@ -551,7 +604,7 @@ std::string Place(const YAML::Mark& mark) {
     return "line " + std::to_string(mark.line + 1) + ", column " + std::to_string(mark.column + 1);
 }
 
-void ReadKeys(const YAML::Node& node, const YAML::Mark& where, int keyNum, Problems& problems,
+void ReadKeys(const YAML::Node& node, const YAML::Mark& where, Problems& problems,
               std::vector<KeyWrite>& keys) {
     if (node.IsNull()) {
         return;
@@ -562,7 +615,6 @@ void ReadKeys(const YAML::Node& node, const YAML::Mark& where, int keyNum, Probl
                      "1: {keyboard: {key: enter}}");
         return;
     }
-    const int lastSlot = std::min(keyNum, kMaxSlots);
     std::map<int, YAML::Mark> firstSeen;
     for (auto it = node.begin(); it != node.end(); ++it) {
         const YAML::Mark keyMark = it->first.Mark();
@@ -574,15 +626,11 @@ void ReadKeys(const YAML::Node& node, const YAML::Mark& where, int keyNum, Probl
         }
         const std::string context = "KEY-" + std::to_string(*number);
         bool sound = true;
-        if (*number < 1 || *number > lastSlot) {
-            problems.Add(keyMark, lastSlot < 1 ? context +
-                                                     " is not a key slot of this module: the "
-                                                     "configuration offers none (KeyNum " +
-                                                     std::to_string(keyNum) + ")"
-                                               : context +
-                                                     " is not a key slot of this module: the "
-                                                     "configuration offers KEY-1 to KEY-" +
-                                                     std::to_string(lastSlot));
+        // Every slot the record's six-bit slot field can name; one beyond the
+        // configuration's key count is written all the same (with a warning
+        // from the caller).
+        if (*number < 1 || *number > kMaxSlots) {
+            problems.Add(keyMark, FillMessage(kKeyNumberRangeText, {std::to_string(*number)}));
             sound = false;
         }
         if (const auto first = firstSeen.find(*number); first != firstSeen.end()) {
@@ -599,6 +647,7 @@ void ReadKeys(const YAML::Node& node, const YAML::Mark& where, int keyNum, Probl
             key.keyNumber = *number;
             key.type = action->type;
             key.code = action->code;
+            key.record = action->record;
             key.description = action->description;
             key.action = action->action;
             keys.push_back(std::move(key));
@@ -744,7 +793,7 @@ TextSurvey SurveyText(const std::string& text) {
 }
 
 /// Reads the profile's one document into `plan`.
-void ReadRoot(const YAML::Node& root, const YAML::Mark& start, int keyNum, Problems& problems,
+void ReadRoot(const YAML::Node& root, const YAML::Mark& start, Problems& problems,
               ProfilePlan& plan) {
     if (root.IsNull()) {
         problems.Add(start, "the profile is empty: give parameters, keys or both");
@@ -758,18 +807,25 @@ void ReadRoot(const YAML::Node& root, const YAML::Mark& start, int keyNum, Probl
     for (auto it = root.begin(); it != root.end(); ++it) {
         const YAML::Mark keyMark = it->first.Mark();
         const std::string name = it->first.IsScalar() ? it->first.Scalar() : std::string();
-        if (name != "parameters" && name != "keys") {
-            problems.Add(keyMark, "unknown field \"" + name + "\" (one of: parameters, keys)");
+        if (name != "factory-reset" && name != "parameters" && name != "keys") {
+            problems.Add(keyMark, "unknown field \"" + name +
+                                      "\" (one of: factory-reset, parameters, keys)");
             continue;
         }
         if (!seen.insert(name).second) {
             problems.Add(keyMark, name + " is given twice");
             continue;
         }
-        if (name == "parameters") {
+        if (name == "factory-reset") {
+            const std::optional<bool> reset = profile_yaml::ReadBool(it->second);
+            if (!reset) {
+                problems.Add(PlaceOf(it->second, keyMark), std::string(kFactoryResetFlagText));
+            }
+            plan.factoryReset = reset.value_or(false);
+        } else if (name == "parameters") {
             plan.parameters = profile_yaml::ReadParameters(it->second, keyMark, problems);
         } else {
-            ReadKeys(it->second, keyMark, keyNum, problems, plan.keys);
+            ReadKeys(it->second, keyMark, problems, plan.keys);
         }
     }
     if (seen.empty() && problems.Empty()) {
@@ -779,7 +835,7 @@ void ReadRoot(const YAML::Node& root, const YAML::Mark& start, int keyNum, Probl
 
 }  // namespace
 
-CheckedProfile CheckProfile(std::string_view yamlText, int keyNum) {
+CheckedProfile CheckProfile(std::string_view yamlText) {
     CheckedProfile checked;
     Problems problems;
     const std::string text(yamlText);
@@ -805,7 +861,7 @@ CheckedProfile CheckProfile(std::string_view yamlText, int keyNum) {
 
     const YAML::Mark start;  // line 1, column 1
     try {
-        ReadRoot(root, start, keyNum, problems, checked.plan);
+        ReadRoot(root, start, problems, checked.plan);
     } catch (const YAML::Exception& error) {
         // The reader asks yaml-cpp only what the node it holds can answer;
         // should yaml-cpp refuse all the same, the profile is not taken.
@@ -827,7 +883,7 @@ std::string FormatProblem(std::string_view file, const ProfileProblem& problem) 
            std::to_string(problem.column) + ": " + problem.message;
 }
 
-CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNum) {
+CheckedProfileFile CheckProfileFile(const std::filesystem::path& file) {
     CheckedProfileFile checked;
     const std::string name = PathToUtf8(file);
     const FileContent content = ReadFileBounded(file, kTextFileLimit);
@@ -837,7 +893,7 @@ CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNu
                                        : content.error);
         return checked;
     }
-    CheckedProfile profile = CheckProfile(content.bytes, keyNum);
+    CheckedProfile profile = CheckProfile(content.bytes);
     for (const ProfileProblem& problem : profile.problems) {
         checked.problems.push_back(FormatProblem(name, problem));
     }
@@ -847,9 +903,26 @@ CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, int keyNu
     return checked;
 }
 
+std::string SlotsBeyondKeyNum(std::string_view file, const ProfilePlan& plan, int keyNum) {
+    std::string slots;
+    for (const KeyWrite& key : plan.keys) {
+        if (key.keyNumber > keyNum) {
+            slots += (slots.empty() ? std::string(file) + ": " : std::string(", ")) + "KEY-" +
+                     std::to_string(key.keyNumber);
+        }
+    }
+    return slots;
+}
+
 std::string CodeBytesText(CodeBytes code) {
     char text[8];
     std::snprintf(text, sizeof text, "%02X %02X", code[0], code[1]);
+    return text;
+}
+
+std::string RecordBytesText(const KeyRecordBytes& record) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%02X %02X %02X", record[0], record[1], record[2]);
     return text;
 }
 

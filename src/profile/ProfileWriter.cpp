@@ -29,6 +29,12 @@ std::string Quoted(const std::string& text) {
 }
 
 std::string RawYaml(const RawAction& raw) {
+    if (raw.record) {
+        char record[20];
+        std::snprintf(record, sizeof record, "[%02X, %02X, %02X]", (*raw.record)[0],
+                      (*raw.record)[1], (*raw.record)[2]);
+        return std::string("{record: ") + record + "}";
+    }
     char code[16];
     std::snprintf(code, sizeof code, "[%02X, %02X]", raw.code[0], raw.code[1]);
     return "{type: " + std::to_string(static_cast<int>(raw.type)) + ", code: " + code + "}";
@@ -147,13 +153,20 @@ bool SaveProfileText(const std::filesystem::path& file, const std::string& text,
 
 std::string WriteProfile(const std::vector<std::string>& header,
                          const std::optional<ProfileParameters>& parameters,
-                         const std::vector<ProfileKeyEntry>& keys) {
+                         const std::vector<ProfileKeyEntry>& keys, bool factoryReset) {
     std::string text;
     for (const std::string& line : header) {
         text += "# " + OneLine(line) + "\n";
     }
+    if (factoryReset) {
+        text += "factory-reset: true\n";
+    }
     if (parameters) {
         text += "parameters:\n";
+        // Left out at 0, so that the profile reads as before the field existed.
+        if (parameters->baud != 0) {
+            text += "  baud: " + std::to_string(parameters->baud) + "\n";
+        }
         text += "  work-mode: " + std::to_string(parameters->workMode) + "\n";
         text += std::string("  long-press-repeat: ") +
                 (parameters->longPressRepeat ? "yes" : "no") + "\n";

@@ -37,6 +37,7 @@ struct ReadAction {
     ProfileAction action;
     ActionType type = ActionType::Keyboard;
     CodeBytes code{};
+    std::optional<KeyRecordBytes> record;  ///< a raw action's exact record bytes
     std::string description;
 };
 
@@ -45,8 +46,8 @@ struct ReadAction {
 std::optional<ReadAction> ReadActionMapping(const YAML::Node& node, const YAML::Mark& where,
                                             const std::string& context, Problems& problems);
 
-/// Reads the fields of a raw action ({type: T, code: [XX, YY]}) given under
-/// the key at `where`.
+/// Reads the fields of a raw action ({type: T, code: [XX, YY]} or
+/// {record: [XX, YY, ZZ]}) given under the key at `where`.
 std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& where,
                                   const std::string& context, Problems& problems);
 
@@ -57,13 +58,14 @@ std::optional<int> ReadInteger(const YAML::Node& node);
 std::optional<bool> ReadBool(const YAML::Node& node);
 
 /// The parameters mapping: work-mode, long-press-repeat, debounce, all of
-/// them, each in its range. `extraKeys` names further fields the caller reads
-/// itself (they are not reported as unknown).
+/// them, and baud when wanted (0 otherwise), each in its range. `extraKeys` names further fields
+/// the caller reads itself (they are not reported as unknown).
 std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YAML::Mark& where,
                                                 Problems& problems,
                                                 const std::vector<std::string>& extraKeys = {});
 
-/// The fields of a raw action: "{type: T, code: [XX, YY]}".
+/// The fields of a raw action: "{type: T, code: [XX, YY]}", or
+/// "{record: [XX, YY, ZZ]}" when it gives the record's bytes.
 std::string RawYaml(const RawAction& raw);
 
 /// A text as a double-quoted YAML scalar.

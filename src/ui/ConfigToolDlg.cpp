@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "config/IniFile.h"
+#include "core/PathText.h"
 #include "core/TextNumber.h"
 #include "device/ModuleLink.h"
 #include "dialogs/DialogTemplates.h"
@@ -292,11 +293,7 @@ void ConfigToolDlg::OnWriteParameters() {
 void ConfigToolDlg::OnFactoryReset() {
     const ModuleLink::FactoryResetResult result = m_services.link.FactoryReset();
     if (result.first > 0) {
-        SelectIndex(*m_baud, 0);
-        SelectIndex(*m_workMode, 2);
-        SelectIndex(*m_triggerLevel, 0);
-        SelectIndex(*m_longPress, 1);
-        m_debounce->setText(QStringLiteral("40"));
+        ShowFactoryParameters();
     }
     if (const std::optional<std::string> id = ModuleId()) {
         RecordFactoryReset(*id, result.first > 0, result.second > 0, m_services.reporter);
@@ -307,6 +304,14 @@ void ConfigToolDlg::OnFactoryReset() {
     }
     m_services.reporter.ShowMessage(kFactoryResetDoneText);
     OnFindModule();
+}
+
+void ConfigToolDlg::ShowFactoryParameters() {
+    SelectIndex(*m_baud, 0);
+    SelectIndex(*m_workMode, 2);
+    SelectIndex(*m_triggerLevel, 0);
+    SelectIndex(*m_longPress, 1);
+    m_debounce->setText(QStringLiteral("40"));
 }
 
 void ConfigToolDlg::OnWriteKey() {
@@ -425,7 +430,7 @@ void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
         reporter.ShowMessage(kModuleOfflineText);
         return;
     }
-    const CheckedProfileFile checked = CheckProfileFile(file, m_services.config.KeyNum);
+    const CheckedProfileFile checked = CheckProfileFile(file);
     if (!checked.plan) {
         std::string text;
         for (const std::string& problem : checked.problems) {
@@ -434,11 +439,23 @@ void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
         reporter.ShowMessage(text + "Nothing was written.");
         return;
     }
+    if (m_configPresent) {
+        const int keyNum = m_services.config.KeyNum;
+        if (const std::string beyond = SlotsBeyondKeyNum(PathToUtf8(file), *checked.plan, keyNum);
+            !beyond.empty()) {
+            reporter.ShowPatternMessage(kSlotsBeyondKeyNumText, {beyond, std::to_string(keyNum)});
+        }
+    }
     // What is written shows in the controls and the log, as after the
     // buttons' own writes.
     ApplyObserver show;
+    show.factoryReset = [this](bool parameters, bool) {
+        if (parameters) {
+            ShowFactoryParameters();
+        }
+    };
     show.parametersWritten = [this](const ProfileParameters& parameters) {
-        SelectIndex(*m_baud, 0);
+        SelectIndex(*m_baud, parameters.baud);
         SelectIndex(*m_workMode, parameters.workMode);
         SelectIndex(*m_longPress, parameters.LongPressIndex());
         m_debounce->setText(QString::number(parameters.debounceMs));

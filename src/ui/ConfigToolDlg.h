@@ -121,6 +121,8 @@ private:
     void ApplyToolConfig();
     void UpdateLabels();
     void SetWriteButtonsEnabled(bool enabled);
+    /// The controls as the factory reset's parameter write leaves them.
+    void ShowFactoryParameters();
     void AddProfileItems();
     std::optional<std::string> ModuleId() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CliTestSupport.h"
+#include "config/IniFile.h"
 
 namespace vantrel::cli {
 namespace {
@@ -162,12 +163,52 @@ TEST_F(DeviceCommandsTest, UsageErrorsExitWithTwoAndTouchNothing) {
     EXPECT_EQ(RunWith({"vantrel-cli", "dump"}).status, 2);
 }
 
-TEST_F(DeviceCommandsTest, KeyBeyondSixtyFourIsRefused) {
+// A key number the record cannot name is refused in the user's words before
+// anything is tried; no library wording, no outcome of a write.
+TEST_F(DeviceCommandsTest, KeyNumbersOutsideOneToSixtyFourAreRefused) {
     SetImage(FactoryImage());
-    const CliRun run = Simulate({"write-key", "65", "--type", "0", "--code", "00", "3A"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "注意，按键编号必须在 KEY-1 到 KEY-64 之间\n设置失败!!\n");
-    EXPECT_EQ(Image(), FactoryImage());
+    for (const char* number : {"0", "65", "1000"}) {
+        SCOPED_TRACE(number);
+        for (const std::vector<std::string>& action :
+             {std::vector<std::string>{"--type", "0", "--code", "00", "3A"},
+              std::vector<std::string>{"gamepad", "--button", "1"}}) {
+            std::vector<std::string> args = {"write-key", number};
+            args.insert(args.end(), action.begin(), action.end());
+            const CliRun run = Simulate(args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "KEY-" + std::string(number) + "：按键编号只能是 1 到 64\n");
+            EXPECT_EQ(Image(), FactoryImage());
+        }
+    }
+}
+
+// Every slot the record names is written; one beyond the configuration's
+// KeyNum after a warning, with the exit status of any write.
+TEST_F(DeviceCommandsTest, AKeyBeyondTheConfiguredCountIsWrittenAfterAWarning) {
+    const std::string config = (m_sandbox.Dir() / "confight.ini").string();
+    IniFile ini;
+    ini.SetFileName(config);
+    ini.SetInt("int", "KeyNum", 8);
+    struct Case {
+        const char* number;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"8", ""},
+        {"9", "KEY-9：超出配置的按键数（KeyNum 8），仍照样写入\n"},
+        {"64", "KEY-64：超出配置的按键数（KeyNum 8），仍照样写入\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const CliRun run = Simulate(
+            {"--config", config, "write-key", c.number, "--type", "1", "--code", "01", "00"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "KEY-" + std::string(c.number) + " = 01 00\n");
+        EXPECT_EQ(run.err, c.err);
+    }
+    const Bytes image = Image();
+    EXPECT_EQ(Bytes(image.begin() + 217, image.begin() + 220), (Bytes{0x7F, 0x01, 0x00}));
 }
 
 TEST_F(DeviceCommandsTest, ImageOfTheWrongSizeFailsEveryCommand) {

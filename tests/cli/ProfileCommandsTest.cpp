@@ -94,8 +94,7 @@ TEST_F(ProfileCommandsTest, ABrokenProfileWritesNothing) {
     const Case cases[] = {
         {"syntax", "keys:\n  1: {keyboard: {key: enter}\n",
          "3:1: not valid YAML: end of map flow not found"},
-        {"slot", "keys:\n  9: {gamepad: {button: 1}}\n",
-         "2:3: KEY-9 is not a key slot of this module: the configuration offers KEY-1 to KEY-8"},
+        {"slot", "keys:\n  65: {gamepad: {button: 1}}\n", "2:3: KEY-65：按键编号只能是 1 到 64"},
         {"pixels", "keys:\n  1: {keyboard: {key: esc}}\n  2: {mouse: {move: right, pixels: 128}}\n",
          "3:36: KEY-2: 向右像素移动数值设置过大,设置值不应超过127"},
         {"debounce", "parameters: {work-mode: 2, long-press-repeat: no, debounce: 300}\n",
@@ -150,23 +149,32 @@ TEST_F(ProfileCommandsTest, ALongTextIsKeptAsTheEntryHoldsIt) {
     EXPECT_LT(exported.size(), 4 * kEntryTextLimit);
 }
 
-TEST_F(ProfileCommandsTest, WithoutAConfigurationNoSlotCanBeWritten) {
-    const fs::path file = WriteProfile("keys:\n  1: {gamepad: {button: 1}}\n  2: {gamepad: {}}\n");
-    const CliRun run =
-        m_box.Simulate({"apply", file.string()}, {"--config", (m_box.Dir() / "none.ini").string()});
-    EXPECT_EQ(run.status, 2);
+// Every slot the record names is written: one beyond the configuration's
+// KeyNum after a warning that names it, with the exit status of a sound
+// write; without a configuration file there is no KeyNum to warn of.
+TEST_F(ProfileCommandsTest, SlotsBeyondTheConfiguredCountAreWrittenAfterAWarning) {
+    const fs::path file = WriteProfile(
+        "keys:\n  8: {gamepad: {button: 1}}\n  9: {gamepad: {}}\n  64: {raw: {record: [01, 02, "
+        "03]}}\n");
     const std::string f = file.string();
-    EXPECT_EQ(run.err,
-              "配置文件丢失,请检查!\n" + f +
-                  ":2:3: KEY-1 is not a key slot of this module: the configuration offers none "
-                  "(KeyNum 0)\n" +
-                  f +
-                  ":3:3: KEY-2 is not a key slot of this module: the configuration offers none "
-                  "(KeyNum 0)\n"
-                  "No configuration file was found, so the tool offers no key slots (KeyNum 0) "
-                  "and no key can be written; give one with --config FILE.\n"
-                  "Nothing was written.\n");
-    EXPECT_FALSE(fs::exists(m_box.ImagePath()));
+    const std::string out = "KEY-8 = GameKey1\nKEY-9 = \nKEY-64 = 01 02 03\n";
+    CliRun run = Run({"apply", f});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, f + ": KEY-9, KEY-64：超出配置的按键数（KeyNum 8），仍照样写入\n");
+    EXPECT_EQ(run.out, out);
+    const Bytes image = m_box.Image();
+    EXPECT_EQ(Bytes(image.begin() + 217, image.begin() + 220), (Bytes{0x01, 0x02, 0x03}));
+
+    run = Run({"apply", f, "--dry-run"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, f + ": KEY-9, KEY-64：超出配置的按键数（KeyNum 8），仍照样写入\n");
+
+    m_box.SetImage(test::FactoryImage());
+    run = m_box.Simulate({"apply", f}, {"--config", (m_box.Dir() / "none.ini").string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "配置文件丢失,请检查!\n");
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(m_box.Image(), image);
 }
 
 TEST_F(ProfileCommandsTest, DryRunPrintsTheRecordsAndNeedsNoModule) {
@@ -265,22 +273,37 @@ TEST_F(ProfileCommandsTest, ExportGivesBackWhatWasWrittenAndAppliesByteForByte) 
     EXPECT_EQ(fresh.Image(), m_box.Image());
 }
 
-TEST_F(ProfileCommandsTest, FactoryResetReplacesTheRecordedKeys) {
+// A reset is exported as one: done first, then what was written after it;
+// what it overwrote is gone from the profile, KEY-40 is not.
+TEST_F(ProfileCommandsTest, AFactoryResetIsExportedAsOne) {
     ASSERT_EQ(Run({"write-key", "2", "mouse", "--right"}).status, 0);
     ASSERT_EQ(Run({"write-key", "40", "mouse", "--middle"}).status, 0);
+    ASSERT_EQ(Run({"write-params", "--baud", "1", "--work-mode", "0", "--long-press", "0",
+                   "--debounce", "15"})
+                  .status,
+              0);
     ASSERT_EQ(Run({"factory-reset"}).status, 0);
+    ASSERT_EQ(Run({"write-key", "3", "gamepad", "--button", "4"}).status, 0);
     const std::string text = Export();
-    EXPECT_NE(text.find("parameters:\n  work-mode: 4\n  long-press-repeat: no\n  debounce: 40\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("# The baud selection 2 was written; apply writes 0.\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("  1: {raw: {type: 0, code: [00, 3A]}}  # factory default\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("  2: {raw: {type: 0, code: [00, 3B]}}  # factory default\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("  30: {raw: {type: 0, code: [00, 57]}}  # factory default\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("  40: {mouse: {middle: true}}  # MMKey\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nfactory-reset: true\n"
+                        "keys:\n"
+                        "  3: {gamepad: {button: 4}}  # GameKey4\n"
+                        "  40: {mouse: {middle: true}}  # MMKey\n"),
+              std::string::npos)
+        << text;
+
+    const fs::path file = WriteProfile(text, "exported.yaml");
+    const CliRun dry = Run({"apply", file.string(), "--dry-run"});
+    EXPECT_EQ(dry.out.rfind("factory-reset: 参数与 KEY-1 到 KEY-30 恢复为出厂值\n", 0), 0u)
+        << dry.out;
+    test::CliSandbox fresh;
+    const CliRun applied =
+        fresh.Simulate({"apply", file.string()}, {"--config", m_config.string()});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(applied.err, file.string() +
+                               ": KEY-40：超出配置的按键数（KeyNum 8），仍照样写入\n"
+                               "恢复出厂设置完成\n");
+    EXPECT_EQ(fresh.Image(), m_box.Image());
 }
 
 TEST_F(ProfileCommandsTest, ExportWithoutARecordSaysWhichModulesHaveOne) {

@@ -121,12 +121,63 @@ TEST_F(ModuleRecordsTest, KeyWritesParametersAndResetsUpdateTheModulesEntry) {
     EXPECT_EQ(record.keys.count(40), 1u);
     EXPECT_EQ(record.parameters->baudIndex, 3);
 
+    // Only the key table written: its records by their bytes.
+    RecordFactoryReset(id, false, true, m_reporter);
+    record = Load(id);
+    EXPECT_FALSE(record.factoryReset);
+    EXPECT_EQ(record.keys.size(), 31u);
+    EXPECT_EQ(record.keys[29].raw.record, FactoryKeyRecord(29));
+    EXPECT_EQ(record.parameters->baudIndex, 3);
+
+    // Only the parameters written: the factory ones, and slots 0-29 unknown.
+    RecordFactoryReset(id, true, false, m_reporter);
+    record = Load(id);
+    EXPECT_FALSE(record.factoryReset);
+    EXPECT_EQ(record.keys.size(), 1u);
+    EXPECT_EQ(record.parameters->baudIndex, 2);
+    EXPECT_EQ(record.parameters->workModeIndex, 4);
+
+    // A whole reset is recorded as such; what it overwrote is forgotten,
+    // KEY-41 is not.
+    RecordKeyWrite(id, 3, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt, m_reporter);
     RecordFactoryReset(id, true, true, m_reporter);
     record = Load(id);
-    EXPECT_EQ(record.keys.size(), 31u);
-    EXPECT_EQ(record.keys[29].raw, (RawAction{ActionType::Keyboard, {0x00, 0x57}}));
-    EXPECT_EQ(record.parameters->workModeIndex, 4);
-    EXPECT_EQ(record.parameters->debounceMs, 40);
+    EXPECT_TRUE(record.factoryReset);
+    EXPECT_FALSE(record.parameters);
+    ASSERT_EQ(record.keys.size(), 1u);
+    EXPECT_EQ(record.keys.count(40), 1u);
+    EXPECT_TRUE(m_reporter.Messages().empty());
+}
+
+// Records written before a reset was kept as such hold the 30 default
+// records as type 0 entries described "factory default": they load as the
+// bytes the reset wrote. An entry that only looks alike keeps its type.
+TEST_F(ModuleRecordsTest, OlderRecordsOfAResetLoadAsTheResetsBytes) {
+    const fs::path file = ModuleRecordFile();
+    fs::create_directories(file.parent_path());
+    test::WriteFile(
+        file,
+        "modules:\n"
+        "  \"image:/m.img\":\n"
+        "    parameters: {baud: 2, work-mode: 4, long-press: 1, debounce: 40}\n"
+        "    keys:\n"
+        "      1: {raw: {type: 0, code: [00, 3A]}, description: \"factory default\"}\n"
+        "      2: {raw: {type: 0, code: [00, 3B]}, description: \"00 3B\"}\n"
+        "      3: {raw: {type: 0, code: [00, 3D]}, description: \"factory default\"}\n"
+        "      30: {raw: {type: 0, code: [00, 57]}, description: \"factory default\"}\n"
+        "      31: {raw: {type: 0, code: [00, 58]}, description: \"factory default\"}\n");
+    const ModuleRecord record = Load("image:/m.img");
+    EXPECT_EQ(record.keys.at(0).raw.record, FactoryKeyRecord(0));
+    EXPECT_EQ(record.keys.at(29).raw.record, FactoryKeyRecord(29));
+    EXPECT_EQ(record.keys.at(1).raw, (RawAction{ActionType::Keyboard, {0x00, 0x3B}}));
+    EXPECT_FALSE(record.keys.at(2).raw.record);
+    EXPECT_FALSE(record.keys.at(30).raw.record);
+
+    const std::string profile = RecordToProfile("image:/m.img", record);
+    EXPECT_NE(profile.find("parameters:\n  baud: 2\n  work-mode: 4\n"), std::string::npos);
+    EXPECT_NE(profile.find("  1: {raw: {record: [03, 00, 3A]}}  # factory default\n"),
+              std::string::npos)
+        << profile;
 }
 
 TEST_F(ModuleRecordsTest, ADamagedRecordIsNeitherUsedNorOverwritten) {
@@ -172,11 +223,9 @@ TEST_F(ModuleRecordsTest, ExportGivesWhatAProfileCanHoldAndSaysWhatItCannot) {
     record.keys[0] = {RawAction{ActionType::Mouse, {0x01, 0x00}}, "MLKey",
                       ActionOptions(MouseOptions{.left = true})};
     const std::string profile = RecordToProfile("image:/m.img", record);
-    EXPECT_NE(profile.find("# The baud selection 2 was written; apply writes 0.\n"),
+    EXPECT_NE(profile.find("parameters:\n  baud: 2\n  work-mode: 4\n  long-press-repeat: no\n"
+                           "  debounce: 40\n"),
               std::string::npos);
-    EXPECT_NE(
-        profile.find("parameters:\n  work-mode: 4\n  long-press-repeat: no\n  debounce: 40\n"),
-        std::string::npos);
     EXPECT_NE(profile.find("  1: {mouse: {left: true}}  # MLKey\n  3: {raw: {type: 0, code: "
                            "[00, 3C]}}  # factory default\n"),
               std::string::npos)

@@ -12,8 +12,7 @@ ProfilePlan ThreeKeys() {
         "keys:\n"
         "  2: {keyboard: {key: esc}}\n"
         "  5: {mouse: {right: true}}\n"
-        "  7: {raw: {type: 2, code: [05, 00]}}\n",
-        8);
+        "  7: {raw: {type: 2, code: [05, 00]}}\n");
     EXPECT_TRUE(checked.problems.empty());
     return checked.plan;
 }

@@ -63,7 +63,8 @@ TEST(ProfileCheckTest, ReportsEveryFaultWithItsLineAndColumn) {
         {3, 22, "parameters: long-press-repeat takes yes or no"},
         {4, 13, "parameters: 注意，按键消抖值不能小于10 MS"},
         {5, 3,
-         "parameters: unknown field \"colour\" (one of: work-mode, long-press-repeat, debounce)"},
+         "parameters: unknown field \"colour\" (one of: baud, work-mode, long-press-repeat, "
+         "debounce)"},
         {7, 35,
          "KEY-1: unknown key name \"entr\" (one of: enter, esc, delete, back, insert, home, end, "
          "prtsc, power, tab, caps, pgup, pgdn, space, up, down, left, right)"},
@@ -75,22 +76,21 @@ TEST(ProfileCheckTest, ReportsEveryFaultWithItsLineAndColumn) {
         {12, 23, "KEY-6: pixels needs move"},
         {13, 3, "KEY-3 is given twice (first at line 9, column 3)"},
         {13, 25, "KEY-3: button takes 1 to 8, not 9"},
-        {14, 3, "KEY-9 is not a key slot of this module: the configuration offers KEY-1 to KEY-8"},
-        {15, 3, "KEY-0 is not a key slot of this module: the configuration offers KEY-1 to KEY-8"},
+        {15, 3, "KEY-0：按键编号只能是 1 到 64"},
         {15, 19, "KEY-0: type takes 0 (keyboard), 1 (mouse) or 2 (gamepad)"},
         {15, 28, "KEY-0: code takes two bytes in hex, e.g. [00, 3A]"},
         {16, 31, "KEY-7: one action kind per key (keyboard is given already)"},
         {17, 7, "KEY-8: unknown action kind \"keypad\" (one of: keyboard, mouse, gamepad, raw)"},
         {18, 3, "keys: expected a key number (N for KEY-N), not \"x\""},
         {19, 3, "KEY-2 is given twice (first at line 8, column 3)"},
-        {19, 38, "KEY-2: unknown field \"extra\" (one of: type, code)"},
+        {19, 38, "KEY-2: unknown field \"extra\" (one of: type, code, record)"},
         {20, 3, "KEY-1 is given twice (first at line 7, column 3)"},
         {20, 3,
          "KEY-1: give one action kind (keyboard, mouse, gamepad, raw), e.g. {keyboard: {key: "
          "enter}}"},
-        {21, 1, "unknown field \"extra\" (one of: parameters, keys)"},
+        {21, 1, "unknown field \"extra\" (one of: factory-reset, parameters, keys)"},
     };
-    const CheckedProfile checked = CheckProfile(profile, 8);
+    const CheckedProfile checked = CheckProfile(profile);
     EXPECT_EQ(Describe(checked.problems), Describe(expected));
     EXPECT_FALSE(checked.plan.parameters);
     EXPECT_TRUE(checked.plan.keys.empty());
@@ -100,61 +100,59 @@ TEST(ProfileCheckTest, FaultsOfTheFileAsAWhole) {
     struct Case {
         const char* name;
         std::string profile;
-        int keyNum;
         Expected problem;
     };
     const Case cases[] = {
         {"syntax",
          "keys:\n  1: {keyboard: {key: enter}\n",
-         8,
          {3, 1, "not valid YAML: end of map flow not found"}},
-        {"empty", "# nothing\n", 8, {1, 1, "the profile is empty: give parameters, keys or both"}},
-        {"empty mapping", "{}\n", 8, {1, 1, "the profile is empty: give parameters, keys or both"}},
-        {"not a mapping",
-         "- 1\n- 2\n",
-         8,
-         {1, 1, "a profile is a mapping with parameters and keys"}},
+        {"empty", "# nothing\n", {1, 1, "the profile is empty: give parameters, keys or both"}},
+        {"empty mapping", "{}\n", {1, 1, "the profile is empty: give parameters, keys or both"}},
+        {"not a mapping", "- 1\n- 2\n", {1, 1, "a profile is a mapping with parameters and keys"}},
         {"two documents",
          "keys: {}\n---\nkeys: {}\n",
-         8,
          {3, 1, "a profile is one YAML document; this is another one"}},
         {"keys not a mapping",
          "keys: [1, 2]\n",
-         8,
          {1, 7,
           "keys: expected a mapping of key numbers to actions, e.g. 1: {keyboard: {key: enter}}"}},
         {"parameters incomplete",
          "parameters: {work-mode: 2}\n",
-         8,
          {1, 1, "parameters: long-press-repeat is missing"}},
         {"debounce too large",
          "parameters: {work-mode: 2, long-press-repeat: no, debounce: 256}\n",
-         8,
          {1, 61, "parameters: 注意，按键消抖值不能大于255 MS"}},
-        {"no key slots",
-         "keys:\n  1: {gamepad: {button: 1}}\n",
-         0,
-         {2, 3,
-          "KEY-1 is not a key slot of this module: the configuration offers none (KeyNum 0)"}},
+        {"key number above 64",
+         "keys:\n  65: {gamepad: {}}\n",
+         {2, 3, "KEY-65：按键编号只能是 1 到 64"}},
+        {"baud out of range",
+         "parameters: {baud: 4, work-mode: 2, long-press-repeat: no, debounce: 40}\n",
+         {1, 20, "parameters: baud 只能是 0（禁用）、1（4800）、2（9600）或 3（115200）"}},
+        {"factory-reset not a flag",
+         "factory-reset: please\n",
+         {1, 16, "factory-reset 只能是 true 或 false"}},
+        {"record of two bytes",
+         "keys:\n  1: {raw: {record: [03, 00]}}\n",
+         {2, 21, "KEY-1: record 需要三个十六进制字节，例如 [03, 00, 3A]"}},
+        {"record beside type and code",
+         "keys:\n  1: {raw: {record: [03, 00, 3A], type: 0, code: [00, 3A]}}\n",
+         {2, 7, "KEY-1: raw 只能给出 record，或 type 与 code，不能同时给出"}},
         {"text field given a list",
          "keys:\n  1: {keyboard: {char: [a]}}\n",
-         8,
          {2, 24, "KEY-1: char takes a text (\"\" for an empty one)"}},
         {"kind given a list",
          "keys:\n  1: {mouse: [left]}\n",
-         8,
          {2, 14,
           "KEY-1: expected a mapping of fields (left, middle, right, move, pixels, wheel, "
           "ticks)"}},
-        {"raw without code", "keys:\n  1: {raw: {type: 1}}\n", 8, {2, 7, "KEY-1: raw needs code"}},
+        {"raw without code", "keys:\n  1: {raw: {type: 1}}\n", {2, 7, "KEY-1: raw needs code"}},
         {"code not hex",
          "keys:\n  1: {raw: {type: 1, code: [0G, 00]}}\n",
-         8,
          {2, 29, "KEY-1: code takes two bytes in hex, e.g. [00, 3A]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CheckedProfile checked = CheckProfile(c.profile, c.keyNum);
+        const CheckedProfile checked = CheckProfile(c.profile);
         ASSERT_FALSE(checked.problems.empty());
         EXPECT_EQ(Describe({checked.problems.front()}), Describe({c.problem}));
     }
@@ -191,7 +189,7 @@ TEST(ProfileCheckTest, LooksAtOneDocumentOfBoundedSize) {
         {"comma after a document", "keys: {}\n...\n,\n", {{3, 1, another}}, 0},
         {"second document",
          "a: 1\n---\nb: 2",
-         {{1, 1, "unknown field \"a\" (one of: parameters, keys)"}, {3, 1, another}},
+         {{1, 1, "unknown field \"a\" (one of: factory-reset, parameters, keys)"}, {3, 1, another}},
          0},
         {"two empty documents", "---\n---\n", {{1, 1, empty}, {2, 1, another}}, 0},
         {"second document not valid YAML", "keys: {}\n---\n[a, b\n", {{3, 1, another}}, 0},
@@ -211,7 +209,7 @@ TEST(ProfileCheckTest, LooksAtOneDocumentOfBoundedSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CheckedProfile checked = CheckProfile(c.profile, 8);
+        const CheckedProfile checked = CheckProfile(c.profile);
         EXPECT_EQ(Describe(checked.problems), Describe(c.problems));
         EXPECT_EQ(checked.plan.keys.size(), c.keys);
     }
@@ -230,10 +228,10 @@ TEST(ProfileCheckTest, ASoundProfileGivesTheRecordsInSlotOrder) {
         "  work-mode: 0\n"
         "  long-press-repeat: yes\n"
         "  debounce: 255\n";
-    const CheckedProfile checked = CheckProfile(profile, 8);
+    const CheckedProfile checked = CheckProfile(profile);
     ASSERT_TRUE(checked.problems.empty()) << Describe(checked.problems).front();
     ASSERT_TRUE(checked.plan.parameters);
-    EXPECT_EQ(*checked.plan.parameters, (ProfileParameters{0, true, 255}));
+    EXPECT_EQ(*checked.plan.parameters, (ProfileParameters{0, true, 255, 0}));
     EXPECT_EQ(checked.plan.parameters->LongPressIndex(), 0);
 
     struct Want {
@@ -277,12 +275,15 @@ TEST(ProfileCheckTest, WrittenProfilesReadBackToTheSameRecords) {
                     ActionOptions(MouseOptions{.right = true, .move = "left", .pixels = "127"}),
                     ""});
     keys.push_back({number++, ProfileAction(RawAction{ActionType::Mouse, {0xAB, 0x00}}), ""});
-    const ProfileParameters parameters{3, false, 10};
+    keys.push_back({64, ProfileAction(RawAction{.record = KeyRecordBytes{0x03, 0x00, 0x3A}}), ""});
+    const ProfileParameters parameters{3, false, 10, 2};
 
-    const std::string text = WriteProfile({"header", "two\nlines"}, parameters, keys);
-    const CheckedProfile checked = CheckProfile(text, 64);
+    const std::string text = WriteProfile({"header", "two\nlines"}, parameters, keys, true);
+    const CheckedProfile checked = CheckProfile(text);
     ASSERT_TRUE(checked.problems.empty()) << text << Describe(checked.problems).front();
+    EXPECT_TRUE(checked.plan.factoryReset);
     EXPECT_EQ(checked.plan.parameters, parameters);
+    EXPECT_EQ(checked.plan.keys.back().record, (KeyRecordBytes{0x03, 0x00, 0x3A}));
     ASSERT_EQ(checked.plan.keys.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(text);

@@ -112,17 +112,15 @@ TEST_F(ProfileDialogTest, LoadWritesTheProfileLogsEachKeyAndShowsTheParameters) 
 TEST_F(ProfileDialogTest, ABrokenProfileIsReportedInOneMessageAndWritesNothing) {
     Find();
     const fs::path file = Dir() / "broken.yaml";
-    test::WriteFile(file, "keys:\n  9: {gamepad: {}}\n  1: {mouse: {move: up, pixels: 200}}\n");
+    test::WriteFile(file, "keys:\n  65: {gamepad: {}}\n  1: {mouse: {move: up, pixels: 200}}\n");
     const VirtualModule::Memory before = m_module.MemoryBytes();
     m_dialog->LoadProfile(file);
     const std::string name = file.string();
-    EXPECT_EQ(m_reporter.Messages(),
-              std::vector<std::string>{
-                  name +
-                  ":2:3: KEY-9 is not a key slot of this module: the configuration offers KEY-1 "
-                  "to KEY-8\n" +
-                  name + ":3:33: KEY-1: 向上像素移动数值设置过大,设置值不应超过127\n" +
-                  "Nothing was written."});
+    EXPECT_EQ(
+        m_reporter.Messages(),
+        std::vector<std::string>{name + ":2:3: KEY-65：按键编号只能是 1 到 64\n" + name +
+                                 ":3:33: KEY-1: 向上像素移动数值设置过大,设置值不应超过127\n" +
+                                 "Nothing was written."});
     EXPECT_EQ(m_module.MemoryBytes(), before);
     EXPECT_TRUE(LogLines().empty());
 }
@@ -150,9 +148,30 @@ TEST_F(ProfileDialogTest, TheButtonsWritesAreRecordedForSave) {
 
     m_dialog->OnFactoryReset();
     saved = Saved();
-    EXPECT_NE(saved.find("  2: {raw: {type: 0, code: [00, 3B]}}  # factory default\n"),
-              std::string::npos)
-        << saved;
+    EXPECT_NE(saved.find("\nfactory-reset: true\nkeys: {}\n"), std::string::npos) << saved;
+}
+
+// A key beyond the configuration's eight is written after one warning; the
+// reset and the baud selection of the profile show in the controls.
+TEST_F(ProfileDialogTest, LoadWarnsOfKeysBeyondKeyNumAndWritesThem) {
+    Find();
+    const fs::path file = Dir() / "wide.yaml";
+    test::WriteFile(file,
+                    "factory-reset: true\n"
+                    "parameters: {baud: 3, work-mode: 1, long-press-repeat: yes, debounce: 90}\n"
+                    "keys:\n  9: {gamepad: {button: 2}}\n  64: {raw: {record: [01, 02, 03]}}\n");
+    m_dialog->LoadProfile(file);
+    EXPECT_EQ(m_reporter.Messages(),
+              (std::vector<std::string>{
+                  file.string() + ": KEY-9, KEY-64：超出配置的按键数（KeyNum 8），仍照样写入",
+                  "方案写入完成"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"KEY-9 = GameKey2", "KEY-64 = 01 02 03"}));
+    const auto& memory = m_module.MemoryBytes();
+    EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + 217, memory.begin() + 220),
+              (std::vector<std::uint8_t>{0x01, 0x02, 0x03}));
+    EXPECT_EQ(memory[2], 3);
+    EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcBaud)->currentIndex(), 3);
+    EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcWorkMode)->currentIndex(), 1);
 }
 
 TEST_F(ProfileDialogTest, SaveWithoutARecordSaysSo) {
