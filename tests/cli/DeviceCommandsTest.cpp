@@ -121,6 +121,7 @@ TEST_F(DeviceCommandsTest, FactoryResetRestoresEveryRecord) {
 }
 
 TEST_F(DeviceCommandsTest, DumpPrintsSixteenBytesALine) {
+    SetImage(FactoryImage());
     const CliRun run = Simulate({"dump"});
     EXPECT_EQ(run.status, 0);
     std::istringstream lines(run.out);

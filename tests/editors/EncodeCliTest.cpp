@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/Cli.h"
+#include "core/Utf8.h"
 
 namespace vantrel::cli {
 namespace {
@@ -123,11 +124,14 @@ TEST(EncodeCommand, UsageErrorsExitWithTwo) {
         {{}, "A subcommand is required"},
         {{"keyboard", "--key", "enter", "--char", "a"}, "use at most one of --key"},
         {{"keyboard", "--key", "return"}, "unknown --key name \"return\""},
-        {{"keyboard", "--fn", "13"}, "--fn takes 1 to 12, not 13"},
-        {{"keyboard", "--fn", "x"}, "--fn"},
+        {{"keyboard", "--fn", "13"}, "--fn: 须为 1 到 12 之间的整数，不能是“13”\n"},
+        {{"keyboard", "--fn", "x"}, "--fn: 须为 1 到 12 之间的整数，不能是“x”\n"},
+        {{"keyboard", "--fn="}, "--fn: 须为 1 到 12 之间的整数，不能是“”\n"},
+        {{"keyboard", "--fn", "1\xFF"}, "--fn: 须为 1 到 12 之间的整数\n"},
         {{"mouse", "--move", "up", "--wheel", "forward"}, "use at most one of --move and --wheel"},
         {{"mouse", "--ticks", "3"}, "--ticks needs --wheel"},
-        {{"gamepad", "--button", "0"}, "--button takes 1 to 8, not 0"},
+        {{"gamepad", "--button", "0"}, "--button: 须为 1 到 8 之间的整数，不能是“0”\n"},
+        {{"gamepad", "--button", "9"}, "--button: 须为 1 到 8 之间的整数，不能是“9”\n"},
         // Text that is not UTF-8 is refused, and not repeated in the message.
         {{"keyboard", "--char", "a\xFF"}, "--char is not valid UTF-8 text"},
         {{"keyboard", "--hid", "4\xC0\x80"}, "--hid is not valid UTF-8 text"},
@@ -141,9 +145,9 @@ TEST(EncodeCommand, UsageErrorsExitWithTwo) {
         EXPECT_EQ(run.exitCode, kExitUsage) << message;
         EXPECT_EQ(run.out, "") << message;
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
-        EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x80;
-        })) << run.err;
+        // The refusal alone, in valid UTF-8 (what was not is left out).
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(IsValidUtf8(run.err)) << run.err;
     }
 }
 
