@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +42,28 @@ void PrintTo(const EncodeCase& c, std::ostream* os) {
     }
 }
 
+// The arguments as a test name: "keyboard_ctrl_key_enter"; dashes are
+// dropped and any other sign is written as xHH.
+std::string CaseName(const EncodeCase& c) {
+    std::string name;
+    for (const std::string& arg : c.args) {
+        if (!name.empty()) {
+            name += '_';
+        }
+        for (const char ch : arg) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (std::isalnum(byte) != 0 && byte < 0x80) {
+                name += ch;
+            } else if (ch != '-') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "x%02X", byte);
+                name += hex;
+            }
+        }
+    }
+    return name;
+}
+
 class EncodeCommandTest : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeCommandTest, PrintsCodeBytesAndDescription) {
@@ -76,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{{"keyboard", "--hid", "abc"}, "00 00 HID(abc)"},
         EncodeCase{{"keyboard", "--hid", "-1"}, "00 FF HID(-1)"},
         EncodeCase{{"keyboard", "--hid", "4294967300"}, "00 04 HID(4294967300)"},
-        EncodeCase{{"keyboard", "--hid", "-2147483649"}, "00 FF HID(-2147483649)"}));
+        EncodeCase{{"keyboard", "--hid", "-2147483649"}, "00 FF HID(-2147483649)"}),
+    [](const auto& info) { return CaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(
     Mouse, EncodeCommandTest,
@@ -91,12 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{{"mouse", "--move", "down", "--pixels", "xyz"}, "08 00 MoveDown(0)Pixel"},
         EncodeCase{{"mouse", "--middle", "--wheel", "backward", "--ticks", "3"},
                    "64 03 MMKey+Wheel BackWard = 3 "},
-        EncodeCase{{"mouse", "--wheel", "forward"}, "40 00 Wheel Forward = 0"}));
+        EncodeCase{{"mouse", "--wheel", "forward"}, "40 00 Wheel Forward = 0"}),
+    [](const auto& info) { return CaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Gamepad, EncodeCommandTest,
                          ::testing::Values(EncodeCase{{"gamepad", "--button", "3"},
                                                       "03 00 GameKey3"},
-                                           EncodeCase{{"gamepad"}, "00 00 "}));
+                                           EncodeCase{{"gamepad"}, "00 00 "}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 TEST(EncodeCommand, RefusedCountPrintsThePagesMessageAndNothingElse) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
