@@ -84,10 +84,6 @@
         <translation>Command line error: %1</translation>
     </message>
     <message>
-        <source>用 --help 查看用法。</source>
-        <translation>Run with --help for more information.</translation>
-    </message>
-    <message>
         <source>vantrel-cli 出错：%1</source>
         <translation>vantrel-cli: %1</translation>
     </message>
@@ -222,6 +218,56 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>factory-reset: 参数与 KEY-1 到 KEY-30 恢复为出厂值</source>
         <translation>factory-reset: the parameters and KEY-1 to KEY-30 back to their factory values</translation>
+    </message>
+    <message>
+        <source>显示程序名称和版本后退出</source>
+        <translation>Print the program&apos;s name and version and exit</translation>
+    </message>
+    <message>
+        <source>须为 %1 到 %2 之间的整数，不能是“%3”</source>
+        <extracomment>%1 and %2 are the smallest and the largest value, %3 what was given.</extracomment>
+        <translation>must be a whole number from %1 to %2, not &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>须为 %1 到 %2 之间的整数</source>
+        <extracomment>The same for a value that is not valid UTF-8, which is not repeated.</extracomment>
+        <translation>must be a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>节的名称，大小写与文件中一致，如 int、String</source>
+        <translation>The section, spelt as in the file (e.g. int, String)</translation>
+    </message>
+    <message>
+        <source>键的名称，大小写与文件中一致，如 KeyNum、man</source>
+        <translation>The key, spelt as in the file (e.g. KeyNum, man)</translation>
+    </message>
+    <message>
+        <source>节：int（加 --any 时可为任意名称）</source>
+        <translation>The section: int (any name with --any)</translation>
+    </message>
+    <message>
+        <source>键及其取值：UartBaud 0-3（波特率），WorkMode 0-4（工作模式），PinTring 0-1（触发电平），KeyHold 0-1（长按连击），KeyDelay 10-255（按键消抖，毫秒），KeyNum 1-64（按键数）（加 --any 时可为任意名称）</source>
+        <translation>The key and its values: UartBaud 0-3 (baud rate), WorkMode 0-4 (work mode), PinTring 0-1 (trigger level), KeyHold 0-1 (long-press repeat), KeyDelay 10-255 (debounce, ms), KeyNum 1-64 (number of keys) (any name with --any)</translation>
+    </message>
+    <message>
+        <source>十进制整数，在该键的取值范围内（加 --any 时为任意 32 位整数）</source>
+        <translation>A decimal whole number within the key&apos;s range (any 32-bit integer with --any)</translation>
+    </message>
+    <message>
+        <source>节：String（加 --any 时可为任意名称）</source>
+        <translation>The section: String (any name with --any)</translation>
+    </message>
+    <message>
+        <source>键：man（厂商名称），phone（联系电话），www（网址）（加 --any 时可为任意名称）</source>
+        <translation>The key: man (vendor&apos;s name), phone (telephone), www (website) (any name with --any)</translation>
+    </message>
+    <message>
+        <source>文本，须能以 GBK 编码</source>
+        <translation>The text; GBK must be able to encode it</translation>
+    </message>
+    <message>
+        <source>写入任意的节和键，不检查名称和取值（整数可为任意 32 位整数）</source>
+        <translation>Write any section and key, without checking names or values (any 32-bit integer)</translation>
     </message>
 </context>
 <context>
@@ -793,6 +839,56 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>raw 只能给出 record，或 type 与 code，不能同时给出</source>
         <translation>raw takes either record or type and code, not both</translation>
+    </message>
+    <message>
+        <source>工具不读取节 [%1]，它读取的节：%2；写入其他名称请加 --any</source>
+        <extracomment>%1 the section given, %2 the sections the tool reads.</extracomment>
+        <translation>The tool reads no section [%1]; it reads the sections %2. To write another name, add --any</translation>
+    </message>
+    <message>
+        <source>工具不读取节 [%1] 中的 %2，它在此节读取的键：%3；写入其他名称请加 --any</source>
+        <extracomment>%1 the section, %2 the key given, %3 the keys the tool reads there.</extracomment>
+        <translation>The tool reads no %2 in section [%1]; there it reads the keys %3. To write another name, add --any</translation>
+    </message>
+    <message>
+        <source>[%1] %2 是文本，请用 config set-text 写入</source>
+        <extracomment>%1 the section, %2 the key.</extracomment>
+        <translation>[%1] %2 is a text: write it with config set-text</translation>
+    </message>
+    <message>
+        <source>[%1] %2 是整数，请用 config set 写入</source>
+        <extracomment>%1 the section, %2 the key.</extracomment>
+        <translation>[%1] %2 is a whole number: write it with config set</translation>
+    </message>
+    <message>
+        <source>[%1] %2 须为 %3 到 %4 之间的整数，不能是“%5”</source>
+        <extracomment>%1 the section, %2 the key, %3 and %4 the smallest and the largest value the tool takes, %5 what was given.</extracomment>
+        <translation>[%1] %2 must be a whole number from %3 to %4, not &quot;%5&quot;</translation>
+    </message>
+    <message>
+        <source>%1 中没有节 [%2]，文件中的节：%3</source>
+        <extracomment>%1 the file, %2 the section asked for, %3 the sections of the file.</extracomment>
+        <translation>%1 has no section [%2]; its sections are %3</translation>
+    </message>
+    <message>
+        <source>%1 中没有节 [%2]，文件中没有任何节</source>
+        <extracomment>%1 the file, %2 the section asked for.</extracomment>
+        <translation>%1 has no section [%2]; it has no sections at all</translation>
+    </message>
+    <message>
+        <source>%1 的节 [%2] 中没有 %3，此节的键：%4</source>
+        <extracomment>%1 the file, %2 the section, %3 the key asked for, %4 the keys of the section.</extracomment>
+        <translation>Section [%2] of %1 has no %3; its keys are %4</translation>
+    </message>
+    <message>
+        <source>%1 的节 [%2] 中没有 %3，此节没有键</source>
+        <extracomment>%1 the file, %2 the section, %3 the key asked for.</extracomment>
+        <translation>Section [%2] of %1 has no %3; it has no keys</translation>
+    </message>
+    <message>
+        <source>模拟模块映像文件不存在：%1</source>
+        <extracomment>%1 is the image file.</extracomment>
+        <translation>The virtual module image file does not exist: %1</translation>
     </message>
 </context>
 <context>

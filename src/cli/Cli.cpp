@@ -1,9 +1,14 @@
 #include "cli/Cli.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 
+#include "core/MessageText.h"
+#include "core/TextNumber.h"
 #include "core/Utf8.h"
+#include "core/Version.h"
 
 namespace vantrel::cli {
 
@@ -22,6 +27,14 @@ constexpr std::string_view kLanguageUnknownText =
 constexpr std::string_view kEnvironmentLanguageUnknownText =
     VANTREL_TRANSLATE_NOOP("Cli", "环境变量 VANTREL_LANG 要求的语言没有文字：%1；仍用中文");
 constexpr std::string_view kNotUtf8Text = VANTREL_TRANSLATE_NOOP("Cli", "不是有效的 UTF-8 文本");
+constexpr std::string_view kVersionHelpText =
+    VANTREL_TRANSLATE_NOOP("Cli", "显示程序名称和版本后退出");
+//: %1 and %2 are the smallest and the largest value, %3 what was given.
+constexpr std::string_view kIntegerRangeText =
+    VANTREL_TRANSLATE_NOOP("Cli", "须为 %1 到 %2 之间的整数，不能是“%3”");
+//: The same for a value that is not valid UTF-8, which is not repeated.
+constexpr std::string_view kIntegerRangeBareText =
+    VANTREL_TRANSLATE_NOOP("Cli", "须为 %1 到 %2 之间的整数");
 
 // The words CLI11 puts into help texts, and the value names of the options.
 constexpr std::string_view kUsageLabel = VANTREL_TRANSLATE_NOOP("Cli", "用法");
@@ -43,7 +56,6 @@ constexpr std::string_view kUnreadableValueText = VANTREL_TRANSLATE_NOOP("Cli", 
 constexpr std::string_view kValueCountText =
     VANTREL_TRANSLATE_NOOP("Cli", "选项的值的个数不对：%1");
 constexpr std::string_view kCommandLineText = VANTREL_TRANSLATE_NOOP("Cli", "命令行有误：%1");
-constexpr std::string_view kSeeHelpText = VANTREL_TRANSLATE_NOOP("Cli", "用 --help 查看用法。");
 constexpr std::string_view kFailedText = VANTREL_TRANSLATE_NOOP("Cli", "vantrel-cli 出错：%1");
 
 /// CLI11's help layout, with the columns counted as a terminal shows them:
@@ -157,14 +169,85 @@ void SetHelpLabels(CLI::App& app, const CliContext& context) {
     formatter->label("REQUIRED", context.Tr(kRequiredLabel));
 }
 
+/// Every long option name of `app` and its subcommands that takes values,
+/// with the number of values it takes.
+void CollectValueOptions(const CLI::App& app, std::map<std::string, int>& names) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_positional() || option->get_type_size_max() == 0) {
+            continue;  // a positional or a flag
+        }
+        const int count = std::max(1, option->get_items_expected_min());
+        for (const std::string& name : option->get_lnames()) {
+            names.emplace(name, count);
+        }
+    }
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        CollectValueOptions(*sub, names);
+    }
+}
+
 }  // namespace
 
-CLI::Validator Utf8Text() {
+CLI::Validator Utf8Text(Language language) {
     return CLI::Validator(
-        [](const std::string& text) {
-            return IsValidUtf8(text) ? std::string() : std::string(kNotUtf8Text);
+        [language](const std::string& text) {
+            return IsValidUtf8(text) ? std::string()
+                                     : std::string(Translate(language, "Cli", kNotUtf8Text));
         },
         "", "Utf8Text");
+}
+
+CLI::Validator IntegerRange(int low, int high, Language language) {
+    return CLI::Validator(
+        [low, high, language](const std::string& text) {
+            const std::optional<std::int32_t> value = ParseWholeDecimal(text);
+            if (value && *value >= low && *value <= high) {
+                return std::string();
+            }
+            if (!IsValidUtf8(text)) {
+                return FillMessage(Translate(language, "Cli", kIntegerRangeBareText),
+                                   {std::to_string(low), std::to_string(high)});
+            }
+            return FillMessage(Translate(language, "Cli", kIntegerRangeText),
+                               {std::to_string(low), std::to_string(high), text});
+        },
+        "", "IntegerRange");
+}
+
+std::string RangeName(int low, int high) {
+    return std::to_string(low) + "-" + std::to_string(high);
+}
+
+std::vector<std::string> SpellOutEmptyValues(const std::vector<std::string>& args,
+                                             const std::map<std::string, int>& valueOptions) {
+    std::vector<std::string> spelled;
+    int valuesLeft = 0;  // values of the option before, given as separate arguments
+    bool positionalOnly = false;
+    for (const std::string& arg : args) {
+        if (valuesLeft > 0) {
+            --valuesLeft;
+            spelled.push_back(arg);
+            continue;
+        }
+        positionalOnly = positionalOnly || arg == "--";
+        if (positionalOnly || arg.size() <= 2 || arg.compare(0, 2, "--") != 0) {
+            spelled.push_back(arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const auto option = valueOptions.find(arg.substr(2, equals - 2));
+        if (option != valueOptions.end()) {
+            if (equals == std::string::npos) {
+                valuesLeft = option->second;
+            } else if (equals + 1 == arg.size()) {
+                spelled.push_back(arg.substr(0, equals));
+                spelled.emplace_back();
+                continue;
+            }
+        }
+        spelled.push_back(arg);
+    }
+    return spelled;
 }
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -196,6 +279,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.formatter(std::make_shared<ColumnFormatter>());
     SetHelpLabels(app, context);
     app.set_help_flag("-h,--help", context.Tr(kHelpFlagText));
+    app.set_version_flag("--version", "vantrel-cli " + std::string(kProjectVersion),
+                         context.Tr(kVersionHelpText));
     app.require_subcommand(1);
     // The global options may also come after the command.
     app.fallthrough();
@@ -215,14 +300,21 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     TranslateHelp(app, context);
 
     try {
-        app.parse(argc, argv);
+        std::map<std::string, int> valueOptions;
+        CollectValueOptions(app, valueOptions);
+        std::vector<std::string> args = SpellOutEmptyValues(
+            std::vector<std::string>(argv + std::min(argc, 1), argv + argc), valueOptions);
+        // The parser takes the arguments last first.
+        std::reverse(args.begin(), args.end());
+        app.parse(std::move(args));
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) {
-            // --help: CLI11 prints it.
+            // --help and --version: CLI11 prints them.
             app.exit(error, out, err);
             return kExitOk;
         }
-        err << ParseErrorText(error, context) << '\n' << context.Tr(kSeeHelpText) << '\n';
+        // A refused request prints its refusal and nothing else.
+        err << ParseErrorText(error, context) << '\n';
         return kExitUsage;
     } catch (const std::exception& error) {
         // Whatever a library or the standard library could not do ends the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "core/MessageText.h"
 #include "core/Reporter.h"
 #include "device/HidPort.h"
+#include "device/VirtualModule.h"
 
 namespace vantrel::cli {
 
@@ -69,12 +71,33 @@ struct CliContext {
 };
 
 /// The port the commands talk through: the virtual module backed by the
-/// --simulate image when one is given, the real hidapi otherwise.
-std::unique_ptr<HidPort> MakePort(CliContext& context);
+/// --simulate image when one is given, the real hidapi otherwise. A command
+/// that only shows something asks for ImageUse::ExistingOnly, so that a
+/// missing image is refused rather than created.
+std::unique_ptr<HidPort> MakePort(
+    CliContext& context, VirtualModule::ImageUse use = VirtualModule::ImageUse::CreateIfMissing);
 
 /// The check of an option that takes text: a value that is not valid UTF-8 is
-/// a usage error. (File names are not checked: they are the platform's.)
-CLI::Validator Utf8Text();
+/// a usage error, told in `language`. (File names are not checked: they are
+/// the platform's.)
+CLI::Validator Utf8Text(Language language);
+
+/// The check of an option that takes a whole decimal number from `low` to
+/// `high`: anything else is a usage error that names the range, in
+/// `language`.
+CLI::Validator IntegerRange(int low, int high, Language language);
+
+/// The range as help shows it for the option's value: "LOW-HIGH".
+std::string RangeName(int low, int high);
+
+/// The arguments as the parser is to read them: "--NAME=" of an option that
+/// takes a value becomes "--NAME" followed by the empty text (the parser
+/// would otherwise take the next argument as the value). `valueOptions` maps
+/// the long names of such options to the number of values they take.
+/// Arguments after "--", and values of an option given as separate
+/// arguments, stay as they are.
+std::vector<std::string> SpellOutEmptyValues(const std::vector<std::string>& args,
+                                             const std::map<std::string, int>& valueOptions);
 
 /// The --config FILE option as a path, or nothing when it was not given.
 std::optional<std::filesystem::path> ConfigFileOption(const CliContext& context);

@@ -125,8 +125,9 @@ int Dump(CliContext& context) {
         context.reporter.ShowMessage("dump 只能用于模拟模块：请给出 --simulate FILE");
         return kExitUsage;
     }
-    const std::unique_ptr<VirtualModule> module =
-        VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+    // It only shows: a missing image is refused, never created.
+    const std::unique_ptr<VirtualModule> module = VirtualModule::WithImageFile(
+        context.simulateFile, context.reporter, VirtualModule::ImageUse::ExistingOnly);
     if (!module) {
         return kExitFailed;
     }
@@ -247,20 +248,24 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
     writeParams
         ->add_option("--baud", parameters->baud, "Serial baud: 0 off, 1 4800, 2 9600, 3 115200")
         ->required()
-        ->check(CLI::Range(0, 3));
+        ->type_name(RangeName(0, 3))
+        ->check(IntegerRange(0, 3, context.language));
     writeParams
         ->add_option("--work-mode", parameters->workMode,
                      "Work mode: 0 keyboard, 1 mouse, 2 keyboard+mouse, 3 gamepad, "
                      "4 keyboard+mouse+gamepad")
         ->required()
-        ->check(CLI::Range(0, 4));
+        ->type_name(RangeName(0, 4))
+        ->check(IntegerRange(0, 4, context.language));
     writeParams->add_option("--long-press", parameters->longPress, "Long-press repeat: 0 yes, 1 no")
         ->required()
-        ->check(CLI::Range(0, 1));
+        ->type_name(RangeName(0, 1))
+        ->check(IntegerRange(0, 1, context.language));
     writeParams
         ->add_option("--debounce", parameters->debounce, "Key debounce time in ms (10 to 255)")
         ->required()
-        ->check(Utf8Text());
+        ->type_name(RangeName(kMinDebounceMs, kMaxDebounceMs))
+        ->check(Utf8Text(context.language));
     writeParams->callback(
         [&context, parameters] { context.exitCode = WriteParameters(context, *parameters); });
 
@@ -272,9 +277,9 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
     dump->callback([&context] { context.exitCode = Dump(context); });
 }
 
-std::unique_ptr<HidPort> MakePort(CliContext& context) {
+std::unique_ptr<HidPort> MakePort(CliContext& context, VirtualModule::ImageUse use) {
     if (!context.simulateFile.empty()) {
-        auto module = VirtualModule::WithImageFile(context.simulateFile, context.reporter);
+        auto module = VirtualModule::WithImageFile(context.simulateFile, context.reporter, use);
         if (module) {
             ConfigureVirtualModule(*module, context);
         }

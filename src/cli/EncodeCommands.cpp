@@ -67,7 +67,8 @@ void AddKeyboard(CLI::App& command, Language language, const ActionHandler& onAc
             ->type_name("NAME");
     values->function.given =
         sub->add_option("--fn", values->function.value, "Click function key F1-F12")
-            ->type_name("N");
+            ->type_name(RangeName(1, 12))
+            ->check(IntegerRange(1, 12, language));
     values->media.given = sub->add_option("--media", values->media.value,
                                           "Click a multimedia key: " + JoinNames(MediaNames()))
                               ->type_name("NAME");
@@ -129,7 +130,8 @@ void AddGamepad(CLI::App& command, Language language, const ActionHandler& onAct
     CLI::App* sub = command.add_subcommand("gamepad", "A gamepad action: one of eight buttons");
     button->given =
         sub->add_option("--button", button->value, "Click button N (1-8); without it, none")
-            ->type_name("N");
+            ->type_name(RangeName(1, 8))
+            ->check(IntegerRange(1, 8, language));
     sub->callback([button, language, onAction] {
         Deliver(GamepadOptions{button->Get()}, language, onAction);
     });

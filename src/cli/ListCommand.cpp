@@ -59,7 +59,8 @@ std::string FailureText(const InterfaceVerdict& verdict, const CliContext& conte
 }
 
 int List(CliContext& context) {
-    const std::unique_ptr<HidPort> port = MakePort(context);
+    // It only shows: a missing --simulate image is refused, never created.
+    const std::unique_ptr<HidPort> port = MakePort(context, VirtualModule::ImageUse::ExistingOnly);
     if (!port) {
         return kExitFailed;
     }

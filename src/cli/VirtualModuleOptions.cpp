@@ -82,18 +82,18 @@ void AddVirtualModuleOptions(CLI::App& app, CliContext& context) {
                 return ParseInterfaces(text) ? std::string()
                                              : "not a list of interface numbers: " + text;
             },
-            "LIST", "InterfaceList"));
+            "", "InterfaceList"));
     app.add_option("--simulate-fault", context.simulateFaults,
                    "Make the virtual module fail: init, open, read-timeout, or the N-th "
                    "command-write:N, data-write:N, read:N (may be repeated)")
-        ->type_name("FAULT")
+        ->option_text("FAULT")
         ->group(group)
         ->check(CLI::Validator(
             [](std::string& text) {
                 VirtualModule::Faults ignored;
                 return ApplyFault(text, ignored) ? std::string() : "unknown fault: " + text;
             },
-            "FAULT", "FaultName"));
+            "", "FaultName"));
 }
 
 void ConfigureVirtualModule(VirtualModule& module, const CliContext& context) {

@@ -1,5 +1,7 @@
 #include "config/IniFile.h"
 
+#include <algorithm>
+
 #include "core/PathText.h"
 #include "core/SafeFile.h"
 #include "core/TextNumber.h"
@@ -257,6 +259,29 @@ std::string IniFile::LoadedValue(std::string_view section, std::string_view key)
         return std::string(kIniNoValue);
     }
     return std::string(IniEntryOf(m_lines[line])->value);
+}
+
+std::vector<std::string> IniFile::SectionNames() const {
+    std::vector<std::string> names;
+    for (const std::string& line : m_lines) {
+        const auto name = IniHeaderName(line);
+        if (name && std::find(names.begin(), names.end(), *name) == names.end()) {
+            names.emplace_back(*name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::KeyNames(std::string_view section) const {
+    std::vector<std::string> keys;
+    const std::size_t header = FindSection(m_lines, section);
+    for (std::size_t i = header + 1; i < m_lines.size() && !IsHeader(m_lines[i]); ++i) {
+        const auto entry = IniEntryOf(m_lines[i]);
+        if (entry && std::find(keys.begin(), keys.end(), entry->key) == keys.end()) {
+            keys.emplace_back(entry->key);
+        }
+    }
+    return keys;
 }
 
 std::string IniFile::Lookup(std::string_view section, std::string_view key) {

@@ -92,6 +92,14 @@ public:
     /// Why the last Load or Save failed, naming the file.
     const std::string& LastError() const { return m_lastError; }
 
+    /// The names of the sections in the lines as last loaded, in file order,
+    /// each once.
+    std::vector<std::string> SectionNames() const;
+
+    /// The keys of the section's first header in the lines as last loaded,
+    /// in file order, each once: the keys a lookup can find there.
+    std::vector<std::string> KeyNames(std::string_view section) const;
+
     /// The lines as last loaded and since edited.
     const std::vector<std::string>& Lines() const { return m_lines; }
 

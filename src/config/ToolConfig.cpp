@@ -1,6 +1,7 @@
 #include "config/ToolConfig.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <system_error>
 
@@ -24,8 +25,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kIntSection = "int";
-constexpr std::string_view kStringSection = "String";
+constexpr std::array<ToolSetting, 9> kToolSettings{{
+    {kIntSection, "UartBaud", SettingKind::Integer, 0, 3},
+    {kIntSection, "WorkMode", SettingKind::Integer, 0, 4},
+    {kIntSection, "PinTring", SettingKind::Integer, 0, 1},
+    {kIntSection, "KeyHold", SettingKind::Integer, 0, 1},
+    {kIntSection, "KeyDelay", SettingKind::Integer, 10, 255},
+    {kIntSection, "KeyNum", SettingKind::Integer, 1, kMaxKeyNum},
+    {kStringSection, "man", SettingKind::Text, 0, 0},
+    {kStringSection, "phone", SettingKind::Text, 0, 0},
+    {kStringSection, "www", SettingKind::Text, 0, 0},
+}};
 
 // Full path of the running executable, asked of the platform; empty when it
 // does not tell.
@@ -85,6 +95,18 @@ std::string VendorText(IniFile& ini, std::string_view key) {
 
 }  // namespace
 
+std::span<const ToolSetting> ToolSettings() {
+    return kToolSettings;
+}
+
+const ToolSetting* FindToolSetting(std::string_view section, std::string_view key) {
+    const auto found =
+        std::find_if(kToolSettings.begin(), kToolSettings.end(), [&](const ToolSetting& setting) {
+            return setting.section == section && setting.key == key;
+        });
+    return found == kToolSettings.end() ? nullptr : &*found;
+}
+
 std::string ModulePath::GetExeDir() const {
     return PathToUtf8(RunningExecutablePath().parent_path());
 }
@@ -106,7 +128,8 @@ ConfigLocations DefaultConfigLocations(const ModulePath& modulePath) {
 }
 
 std::optional<std::filesystem::path> FindConfigFile(
-    const std::optional<std::filesystem::path>& configOption, const ConfigLocations& locations) {
+    const std::optional<std::filesystem::path>& configOption, const ConfigLocations& locations,
+    ConfigSearch search) {
     if (configOption) {
         return IsFile(*configOption) ? configOption : std::nullopt;
     }
@@ -124,18 +147,20 @@ std::optional<std::filesystem::path> FindConfigFile(
         return userFile;
     }
     if (locations.installedDefault && IsFile(*locations.installedDefault)) {
-        if (CopyInstalledDefault(*locations.installedDefault, userFile) && IsFile(userFile)) {
+        if (search == ConfigSearch::MayCopyDefault &&
+            CopyInstalledDefault(*locations.installedDefault, userFile) && IsFile(userFile)) {
             return userFile;
         }
-        // No copy can be made: the installed default still gives the settings.
+        // No copy is made, or none can be: the installed default still gives
+        // the settings.
         return *locations.installedDefault;
     }
     return std::nullopt;
 }
 
 std::optional<std::filesystem::path> FindConfigFile(
-    const std::optional<std::filesystem::path>& configOption) {
-    return FindConfigFile(configOption, DefaultConfigLocations(ModulePath()));
+    const std::optional<std::filesystem::path>& configOption, ConfigSearch search) {
+    return FindConfigFile(configOption, DefaultConfigLocations(ModulePath()), search);
 }
 
 LoadedToolConfig LoadToolConfig(IniFile& ini,

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,33 @@ struct ToolConfig {
     int KeyDelay = 0;  ///< debounce time in milliseconds
     int KeyNum = 0;    ///< number of key slots offered (KEY-1 ... KEY-KeyNum)
 };
+
+/// The sections of the file the tool reads.
+inline constexpr std::string_view kIntSection = "int";
+inline constexpr std::string_view kStringSection = "String";
+
+/// What a value of the file holds.
+enum class SettingKind {
+    Integer,  ///< a decimal integer
+    Text,     ///< a text, GBK in the file
+};
+
+/// One value the tool reads from its configuration file, and which values it
+/// takes.
+struct ToolSetting {
+    std::string_view section;
+    std::string_view key;
+    SettingKind kind = SettingKind::Integer;
+    int minimum = 0;  ///< the smallest integer the tool takes (integers only)
+    int maximum = 0;  ///< the largest integer the tool takes (integers only)
+};
+
+/// The nine values the tool reads, section "int" first, names as the file
+/// holds them.
+std::span<const ToolSetting> ToolSettings();
+
+/// The setting of that section and key (names compared exactly), or null.
+const ToolSetting* FindToolSetting(std::string_view section, std::string_view key);
 
 /// Name of the configuration file.
 inline constexpr std::string_view kConfigFileName = "confight.ini";
@@ -70,18 +98,27 @@ struct ConfigLocations {
 /// installed default at <exe dir>/../share/vantrel/confight.ini.
 ConfigLocations DefaultConfigLocations(const ModulePath& modulePath);
 
+/// Whether finding the configuration file may create the user's copy.
+enum class ConfigSearch {
+    MayCopyDefault,  ///< copy the installed default when the user has none
+    ReadOnly,        ///< create nothing: read the installed default where it is
+};
+
 /// Finds the configuration file.
 ///
 /// With a configuration option (--config FILE) only that file counts.
 /// Otherwise "confight.ini" beside the executable; else, when the locations
 /// name a user directory, "confight.ini" there, first copied from the installed
-/// default when the user has none yet. Nothing when no file is found.
+/// default when the user has none yet (with ConfigSearch::ReadOnly the
+/// installed default itself). Nothing when no file is found.
 std::optional<std::filesystem::path> FindConfigFile(
-    const std::optional<std::filesystem::path>& configOption, const ConfigLocations& locations);
+    const std::optional<std::filesystem::path>& configOption, const ConfigLocations& locations,
+    ConfigSearch search = ConfigSearch::MayCopyDefault);
 
 /// The same for this process (DefaultConfigLocations of a ModulePath).
 std::optional<std::filesystem::path> FindConfigFile(
-    const std::optional<std::filesystem::path>& configOption);
+    const std::optional<std::filesystem::path>& configOption,
+    ConfigSearch search = ConfigSearch::MayCopyDefault);
 
 /// What the tool takes from its configuration file when the main dialog opens.
 struct LoadedToolConfig {

@@ -21,6 +21,9 @@ constexpr std::string_view kImageUnusableText =
 //: %1 is the image file, %2 its size and %3 the size it should have, in bytes.
 constexpr std::string_view kImageSizeWrongText =
     VANTREL_TRANSLATE_NOOP("Messages", "模拟模块映像文件大小错误：%1 有 %2 字节，应为 %3 字节");
+//: %1 is the image file.
+constexpr std::string_view kImageMissingText =
+    VANTREL_TRANSLATE_NOOP("Messages", "模拟模块映像文件不存在：%1");
 
 }  // namespace
 
@@ -41,21 +44,29 @@ EmulatedModule::Memory EmulatedModule::FactoryMemory() {
 }
 
 std::unique_ptr<EmulatedModule> EmulatedModule::WithImageFile(
-    const std::filesystem::path& imageFile, Reporter& reporter) {
+    const std::filesystem::path& imageFile, Reporter& reporter, ImageUse use) {
     auto module = std::make_unique<EmulatedModule>();
     module->m_imageFile = imageFile;
 
     // Another tool may be creating the image at this moment: the lock makes
-    // one of them create it and the other read it.
+    // one of them create it and the other read it. A reader alone needs no
+    // lock: an image is only ever replaced whole.
     std::string error;
-    std::optional<FileLock> lock = FileLock::Acquire(imageFile, error);
-    if (!lock) {
-        reporter.ShowPatternMessage(kImageUnusableText, {PathToUtf8(imageFile), error});
-        return nullptr;
+    std::optional<FileLock> lock;
+    if (use == ImageUse::CreateIfMissing) {
+        lock = FileLock::Acquire(imageFile, error);
+        if (!lock) {
+            reporter.ShowPatternMessage(kImageUnusableText, {PathToUtf8(imageFile), error});
+            return nullptr;
+        }
     }
     const FileContent image = ReadFileBounded(imageFile, kMemorySize);
     switch (image.state) {
         case FileContent::State::Missing:
+            if (use == ImageUse::ExistingOnly) {
+                reporter.ShowPatternMessage(kImageMissingText, {PathToUtf8(imageFile)});
+                return nullptr;
+            }
             if (!module->SaveImage()) {
                 reporter.ShowPatternMessage(kImageCreateFailedText,
                                             {PathToUtf8(imageFile), module->m_lastImageError});

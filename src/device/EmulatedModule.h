@@ -46,12 +46,22 @@ public:
     /// parameters and the default key table.
     static Memory FactoryMemory();
 
+    /// What opening an image file may do.
+    enum class ImageUse {
+        CreateIfMissing,  ///< a missing image is created with a new module's memory
+        /// Only an existing image is read: nothing is created or locked, and a
+        /// missing image is refused. For commands that only look at the memory.
+        ExistingOnly,
+    };
+
     /// A module whose memory lives in `imageFile`, a raw 256-byte image. A
-    /// missing file is created with a new module's memory. On an unreadable
-    /// or wrongly sized image, or when the new image cannot be written, shows
-    /// a message through `reporter` and returns null.
+    /// missing file is created with a new module's memory (ImageUse::
+    /// CreateIfMissing) or refused (ImageUse::ExistingOnly). On a refused,
+    /// unreadable or wrongly sized image, or when the new image cannot be
+    /// written, shows a message through `reporter` and returns null.
     static std::unique_ptr<EmulatedModule> WithImageFile(const std::filesystem::path& imageFile,
-                                                         Reporter& reporter);
+                                                         Reporter& reporter,
+                                                         ImageUse use = ImageUse::CreateIfMissing);
 
     /// One output report as the module receives it. A command report starts
     /// a new command (and ends any data phase in progress); a report that

@@ -34,8 +34,9 @@ VirtualModule::VirtualModule(std::unique_ptr<EmulatedModule> module)
 VirtualModule::~VirtualModule() = default;
 
 std::unique_ptr<VirtualModule> VirtualModule::WithImageFile(const std::filesystem::path& imageFile,
-                                                            Reporter& reporter) {
-    std::unique_ptr<EmulatedModule> module = EmulatedModule::WithImageFile(imageFile, reporter);
+                                                            Reporter& reporter, ImageUse use) {
+    std::unique_ptr<EmulatedModule> module =
+        EmulatedModule::WithImageFile(imageFile, reporter, use);
     if (!module) {
         return nullptr;
     }

@@ -73,11 +73,15 @@ public:
     /// The memory of a module fresh from the factory.
     static Memory FactoryMemory() { return EmulatedModule::FactoryMemory(); }
 
+    using ImageUse = EmulatedModule::ImageUse;
+
     /// A module whose memory lives in `imageFile` (see
-    /// EmulatedModule::WithImageFile); null, after a message, when the image
-    /// cannot be used.
+    /// EmulatedModule::WithImageFile: with ImageUse::ExistingOnly a missing
+    /// image is refused and nothing is created); null, after a message, when
+    /// the image cannot be used.
     static std::unique_ptr<VirtualModule> WithImageFile(const std::filesystem::path& imageFile,
-                                                        Reporter& reporter);
+                                                        Reporter& reporter,
+                                                        ImageUse use = ImageUse::CreateIfMissing);
 
     // HidPort
     int Init() override;

@@ -17,6 +17,7 @@
 
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
+#include "core/Version.h"
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
@@ -42,6 +43,10 @@ Options ParseOptions(const QApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configures the USB programmable key module."));
     parser.addHelpOption();
+    // --version prints "vantrel VERSION" and ends the program with status 0.
+    QCoreApplication::setApplicationVersion(
+        QString::fromUtf8(kProjectVersion.data(), static_cast<qsizetype>(kProjectVersion.size())));
+    parser.addVersionOption();
     const QCommandLineOption simulate(
         QStringLiteral("simulate"),
         QStringLiteral("Work with the virtual module whose memory image is <file>."),

@@ -122,6 +122,7 @@ TEST_F(DeviceCommandsTest, FactoryResetRestoresEveryRecord) {
 }
 
 TEST_F(DeviceCommandsTest, DumpPrintsSixteenBytesALine) {
+    SetImage(FactoryImage());
     const CliRun run = Simulate({"dump"});
     EXPECT_EQ(run.status, 0);
     std::istringstream lines(run.out);
@@ -236,6 +237,15 @@ struct ActionWriteCase {
     std::string out;
 };
 
+// "KEY-1 keyboard": the slot and the action kind tell the cases apart.
+std::string CaseName(const ActionWriteCase& c) {
+    return "KEY-" + c.args.at(0) + " " + c.args.at(1);
+}
+
+void PrintTo(const ActionWriteCase& c, std::ostream* out) {
+    *out << CaseName(c);
+}
+
 class WriteKeyActionTest : public DeviceCommandsTest,
                            public ::testing::WithParamInterface<ActionWriteCase> {};
 
@@ -268,7 +278,13 @@ INSTANTIATE_TEST_SUITE_P(
         ActionWriteCase{{"64", "mouse", "--middle", "--wheel", "backward", "--ticks", "3"},
                         28 + 3 * 63,
                         {0x7F, 0x64, 0x03},
-                        "KEY-64 = MMKey+Wheel BackWard = 3 \n"}));
+                        "KEY-64 = MMKey+Wheel BackWard = 3 \n"}),
+    [](const auto& info) {
+        std::string name = CaseName(info.param);
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == '-' || c == ' '; }, '_');
+        return name;
+    });
 
 TEST_F(DeviceCommandsTest, RefusedActionWritesNothing) {
     ASSERT_EQ(Simulate({"find"}).status, 0);

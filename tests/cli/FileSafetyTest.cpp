@@ -178,7 +178,7 @@ TEST_F(FileSafetyTest, ToolsRunningAtOnceLoseNoUpdate) {
                                        std::to_string(slot), "--type", "0", "--code", "00", code})
                              .status == 0 &&
                      test::RunCliWith({"vantrel-cli", "--config", config.string(), "config", "set",
-                                       "int", "K" + std::to_string(slot), code})
+                                       "--any", "int", "K" + std::to_string(slot), code})
                              .status == 0 &&
                      ok;
             }
@@ -214,6 +214,59 @@ TEST_F(FileSafetyTest, ToolsRunningAtOnceLoseNoUpdate) {
                   std::to_string(10 + slot));
     }
     EXPECT_EQ(DescrambledValue(ini.Lookup("String", "man")), "vendor");
+}
+
+// Commands that only show something create and change no file: not the
+// image, the configuration or the record, and no lock file beside them; a
+// missing image or configuration is refused, not made.
+TEST(ShowOnlyCommandsTest, CreateAndChangeNoFile) {
+    TempDir dir;
+    const fs::path data = dir / "data";
+    const ScopedEnv dataHome("XDG_DATA_HOME", data.string());
+    const std::string image = (dir / "module.img").string();
+    const std::string config = (dir / "confight.ini").string();
+    const std::string noImage = (dir / "none.img").string();
+    const std::string noConfig = (dir / "none.ini").string();
+    test::WriteFile(config, "[int]\r\nKeyNum=" + ScrambledCopy("8") + "\r\n");
+    // One key written, so that the record holds something to export.
+    ASSERT_EQ(test::RunCliWith({"vantrel-cli", "--simulate", image, "write-key", "1", "--type", "0",
+                                "--code", "00", "04"})
+                  .status,
+              0);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the whole error output, when it matters
+    };
+    const std::string missingImage = "模拟模块映像文件不存在：" + noImage + "\n";
+    const Case cases[] = {
+        {{"--simulate", image, "dump"}, 0, ""},
+        {{"--simulate", image, "list"}, 0, ""},
+        {{"--simulate", image, "export", "-"}, 0, ""},
+        {{"--config", config, "config", "get", "int", "KeyNum"}, 0, ""},
+        {{"--config", config, "config", "show"}, 0, ""},
+        {{"--simulate", noImage, "dump"}, 1, missingImage},
+        {{"--simulate", noImage, "list"}, 1, missingImage},
+        {{"--simulate", noImage, "export", "-"}, 1, ""},
+        {{"--config", noConfig, "config", "get", "int", "KeyNum"}, 1, "配置文件丢失,请检查!\n"},
+        {{"--config", noConfig, "config", "show"}, 1, "配置文件丢失,请检查!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const auto folder = FolderSnapshot(dir.Path());
+        const auto record = FolderSnapshot(data / "vantrel");
+        ASSERT_FALSE(record.empty());
+        std::vector<std::string> args = {"vantrel-cli"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const test::CliRun run = test::RunCliWith(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (!c.err.empty()) {
+            EXPECT_EQ(run.err, c.err);
+        }
+        EXPECT_EQ(FolderSnapshot(dir.Path()), folder);
+        EXPECT_EQ(FolderSnapshot(data / "vantrel"), record);
+    }
 }
 
 }  // namespace

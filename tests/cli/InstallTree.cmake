@@ -87,6 +87,24 @@ endif()
 if(NOT out MATCHES "KeyNum=8\n")
     message(FATAL_ERROR "the installed default was not used:\n${out}")
 endif()
-if(NOT EXISTS "${home}/.config/vantrel/confight.ini")
-    message(FATAL_ERROR "the installed default was not copied into the user's directory")
+# Showing reads the installed default where it is; the first change copies it
+# into the user's directory and changes the copy.
+if(EXISTS "${home}/.config/vantrel/confight.ini")
+    message(FATAL_ERROR "config show copied the installed default into the user's directory")
+endif()
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config"
+            "XDG_DATA_HOME=${home}/.local/share" "${root}/${BINDIR}/vantrel-cli"
+            config set int KeyNum 9
+    RESULT_VARIABLE status
+    ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT EXISTS "${home}/.config/vantrel/confight.ini")
+    message(FATAL_ERROR "the installed default was not copied into the user's directory: ${err}")
+endif()
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config"
+            "XDG_DATA_HOME=${home}/.local/share" "${root}/${BINDIR}/vantrel-cli" config show
+    OUTPUT_VARIABLE out)
+if(NOT out MATCHES "KeyNum=9\n")
+    message(FATAL_ERROR "the user's copy was not changed:\n${out}")
 endif()

@@ -45,6 +45,7 @@ TEST(ListCommandTest, ExplainsTheChoiceForEachInterfaceSetUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interfaces);
         CliSandbox box;
+        box.SetImage(test::FactoryImage());
         const CliRun run = box.Simulate({"list"}, {"--simulate-interfaces", c.interfaces});
         EXPECT_EQ(run.status, c.status);
         std::size_t at = 0;
@@ -60,6 +61,7 @@ TEST(ListCommandTest, ExplainsTheChoiceForEachInterfaceSetUp) {
 
 TEST(ListCommandTest, NoDeviceSaysHowToCheckTheCableAndThePermission) {
     CliSandbox box;
+    box.SetImage(test::FactoryImage());
     for (const char* global : {"--simulate-interfaces=none", "--simulate-fault=init"}) {
         SCOPED_TRACE(global);
         const CliRun run = box.Simulate({"list"}, {global});
@@ -72,6 +74,7 @@ TEST(ListCommandTest, NoDeviceSaysHowToCheckTheCableAndThePermission) {
 
 TEST(ListCommandTest, AnInterfaceThatCannotBeOpenedIsNotChosen) {
     CliSandbox box;
+    box.SetImage(test::FactoryImage());
     const CliRun run = box.Simulate({"list"}, {"--simulate-fault", "open"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.out, "opens: no (virtual module: open refused)"));

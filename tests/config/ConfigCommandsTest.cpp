@@ -61,19 +61,106 @@ TEST_F(ConfigCommandsTest, GetOfAMissingFileSaysItIsMissing) {
 }
 
 TEST_F(ConfigCommandsTest, SetWritesWhatSetIntWrites) {
-    for (const int value : {0, 7, -5, INT_MAX, INT_MIN}) {
+    struct Case {
+        const char* key;
+        int value;
+        bool any;  // written with --any
+    };
+    const Case cases[] = {
+        {"KeyDelay", 10, false}, {"KeyDelay", 255, false},    {"KeyNum", 1, false},
+        {"KeyNum", 64, false},   {"UartBaud", 3, false},      {"WorkMode", 4, false},
+        {"KeyHold", 0, false},   {"PinTring", 1, false},      {"KeyDelay", 0, true},
+        {"KeyDelay", -5, true},  {"KeyDelay", INT_MAX, true}, {"KeyDelay", INT_MIN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
         WriteFile(m_file, kSample);
         IniFile reference;
         const fs::path referenceFile = m_dir / "reference.ini";
         WriteFile(referenceFile, kSample);
         reference.SetFileName(referenceFile);
         ASSERT_TRUE(reference.Load());
-        reference.SetInt("int", "KeyDelay", value);
+        reference.SetInt("int", c.key, c.value);
 
-        EXPECT_EQ(Run({"set", "int", "KeyDelay", std::to_string(value)}), 0) << m_err.str();
-        EXPECT_EQ(ReadFile(m_file), ReadFile(referenceFile)) << value;
-        EXPECT_EQ(Run({"get", "int", "KeyDelay"}), 0);
-        EXPECT_EQ(m_out.str(), std::to_string(value) + "\n");
+        std::vector<std::string> args = {"set", "int", c.key, std::to_string(c.value)};
+        if (c.any) {
+            args.emplace_back("--any");
+        }
+        EXPECT_EQ(Run(args), 0) << m_err.str();
+        EXPECT_EQ(ReadFile(m_file), ReadFile(referenceFile));
+        EXPECT_EQ(Run({"get", "int", c.key}), 0);
+        EXPECT_EQ(m_out.str(), std::to_string(c.value) + "\n");
+    }
+}
+
+// Without --any only the nine values the tool reads can be written, each
+// with its own command and within what the tool takes; the refusal says what
+// would be right.
+TEST_F(ConfigCommandsTest, SetRefusesWhatTheToolWouldNotRead) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"set", "int", "keynum", "9"}, "UartBaud, WorkMode, PinTring, KeyHold, KeyDelay, KeyNum"},
+        {{"set", "Int", "KeyNum", "8"}, "int, String"},
+        {{"set-text", "string", "man", "x"}, "int, String"},
+        {{"set-text", "String", "Man", "x"}, "man, phone, www"},
+        {{"set", "int", "KeyDelay", "5"}, "10 到 255"},
+        {{"set", "int", "KeyDelay", "256"}, "10 到 255"},
+        {{"set", "int", "KeyNum", "0"}, "1 到 64"},
+        {{"set", "int", "KeyNum", "65"}, "1 到 64"},
+        {{"set", "int", "KeyNum", "8x"}, "1 到 64"},
+        {{"set", "int", "UartBaud", "4"}, "0 到 3"},
+        {{"set", "int", "WorkMode", "-1"}, "0 到 4"},
+        {{"set", "int", "PinTring", "2"}, "0 到 1"},
+        {{"set", "int", "KeyHold", "2"}, "0 到 1"},
+        {{"set", "String", "man", "5"}, "config set-text"},
+        {{"set-text", "int", "KeyNum", "5"}, "config set "},
+    };
+    for (const auto& [args, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        WriteFile(m_file, kSample);
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_NE(m_err.str().find(expected), std::string::npos) << m_err.str();
+        EXPECT_EQ(ReadFile(m_file), kSample);
+    }
+}
+
+TEST_F(ConfigCommandsTest, AnyWritesOtherNames) {
+    WriteFile(m_file, kSample);
+    EXPECT_EQ(Run({"set", "--any", "Int", "keynum", "9"}), 0) << m_err.str();
+    EXPECT_EQ(Run({"set-text", "--any", "Vendor", "KeyNum", "x"}), 0) << m_err.str();
+    EXPECT_EQ(ReadFile(m_file), "[int]\r\n" + Entry("KeyNum", "8") + "\r\n; note\r\n[String]\r\n" +
+                                    Entry("man", "\xD6\xD0\xCE\xC4 Ltd") + "\r\n[Int]\r\n" +
+                                    Entry("keynum", "9") + "\r\n[Vendor]\r\n" +
+                                    Entry("KeyNum", "x") + "\r\n");
+    EXPECT_EQ(Run({"get", "Int", "keynum"}), 0);
+    EXPECT_EQ(m_out.str(), "9\n");
+}
+
+// get takes names as the file holds them; when it finds none it names those
+// the file has.
+TEST_F(ConfigCommandsTest, GetSaysWhichNamesTheFileHas) {
+    const std::string twoKeys = kSample + "[Empty]\nKeyDelay=NULL\n";
+    struct Case {
+        std::string file;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {twoKeys, {"get", "INT", "KeyNum"}, "中没有节 [INT]，文件中的节：int, String, Empty\n"},
+        {twoKeys, {"get", "int", "keynum"}, "的节 [int] 中没有 keynum，此节的键：KeyNum\n"},
+        {twoKeys, {"get", "String", "phone"}, "的节 [String] 中没有 phone，此节的键：man\n"},
+        {"[int]\n", {"get", "int", "KeyNum"}, "的节 [int] 中没有 KeyNum，此节没有键\n"},
+        {"", {"get", "int", "KeyNum"}, "中没有节 [int]，文件中没有任何节\n"},
+        {twoKeys, {"get", "Empty", "KeyDelay"}, "[Empty] KeyDelay has no value\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        WriteFile(m_file, c.file);
+        EXPECT_EQ(Run(c.args), 1);
+        EXPECT_EQ(m_out.str(), "");
+        const std::string err = m_err.str();
+        EXPECT_TRUE(err.size() >= c.message.size() &&
+                    err.compare(err.size() - c.message.size(), std::string::npos, c.message) == 0)
+            << err;
     }
 }
 
@@ -88,10 +175,11 @@ TEST_F(ConfigCommandsTest, RefusedWritesLeaveTheFileAsItWas) {
         {"set", "int", "KeyNum", "0x10"},
         {"set", "int", "KeyNum", "2147483648"},
         {"set", "int", "KeyNum", ""},
-        {"set", "int", "a=b", "1"},
-        {"set", "int", "", "1"},
-        {"set", "in]t", "KeyNum", "1"},
-        {"set-text", "String", " man", "x"},
+        {"set", "--any", "int", "a=b", "1"},
+        {"set", "--any", "int", "", "1"},
+        {"set", "--any", "in]t", "KeyNum", "1"},
+        {"set", "--any", "int", "KeyNum", "2147483648"},
+        {"set-text", "--any", "String", " man", "x"},
         {"set-text", "String", "man", "ab\xC3"},        // not UTF-8: cut short
         {"set-text", "String", "man", "\xED\xA0\x80"},  // not UTF-8: a surrogate half
         {"set"},
@@ -128,7 +216,7 @@ TEST_F(ConfigCommandsTest, SetTextIsReadByTheTool) {
     WriteFile(m_file, kSample);
     EXPECT_EQ(Run({"set-text", "String", "phone", "电话 0755-1234"}), 0) << m_err.str();
     EXPECT_EQ(Run({"set-text", "String", "www", ""}), 0) << m_err.str();
-    EXPECT_EQ(Run({"set", "int", "KeyNum", "70"}), 0) << m_err.str();
+    EXPECT_EQ(Run({"set", "--any", "int", "KeyNum", "70"}), 0) << m_err.str();
 
     EXPECT_EQ(Run({"show"}), 0) << m_err.str();
     EXPECT_EQ(m_out.str(),

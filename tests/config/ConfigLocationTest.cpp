@@ -70,6 +70,17 @@ TEST_F(FindConfigFileTest, TheInstalledDefaultIsCopiedForTheUserOnce) {
     EXPECT_EQ(ReadFile(Installed()), "default");
 }
 
+// Commands that only show the settings read the installed default where it
+// is and leave the user's directory as it was.
+TEST_F(FindConfigFileTest, AReadOnlySearchMakesNoCopy) {
+    WriteFile(Installed(), "default");
+    EXPECT_EQ(FindConfigFile(std::nullopt, m_locations, ConfigSearch::ReadOnly), Installed());
+    EXPECT_FALSE(fs::exists(m_dir / "home"));
+
+    EXPECT_EQ(Find(), UserFile());
+    EXPECT_EQ(FindConfigFile(std::nullopt, m_locations, ConfigSearch::ReadOnly), UserFile());
+}
+
 TEST_F(FindConfigFileTest, WithoutACopyTheInstalledDefaultIsUsed) {
     WriteFile(Installed(), "default");
     // A file stands where the user's directory would be made.

@@ -8,9 +8,14 @@ namespace vantrel {
 namespace {
 
 struct LeadingIntegerCase {
+    const char* name;
     const char* text;
     std::int32_t expected;
 };
+
+void PrintTo(const LeadingIntegerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LeadingIntegerTest : public ::testing::TestWithParam<LeadingIntegerCase> {};
 
@@ -21,14 +26,19 @@ TEST_P(LeadingIntegerTest, FollowsTheCLibraryRule) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeadingIntegerTest,
     ::testing::Values(
-        LeadingIntegerCase{"", 0}, LeadingIntegerCase{"abc", 0}, LeadingIntegerCase{"12abc", 12},
-        LeadingIntegerCase{"  \t\v\f\r\n42", 42}, LeadingIntegerCase{"-5", -5},
-        LeadingIntegerCase{"+7", 7}, LeadingIntegerCase{"+-7", 0}, LeadingIntegerCase{"- 7", 0},
-        LeadingIntegerCase{"0x1E", 0}, LeadingIntegerCase{"300", 300},
-        LeadingIntegerCase{"2147483647", std::numeric_limits<std::int32_t>::max()},
-        LeadingIntegerCase{"99999999999999999999", std::numeric_limits<std::int32_t>::max()},
-        LeadingIntegerCase{"-2147483648", std::numeric_limits<std::int32_t>::min()},
-        LeadingIntegerCase{"-99999999999", std::numeric_limits<std::int32_t>::min()}));
+        LeadingIntegerCase{"Empty", "", 0}, LeadingIntegerCase{"NoDigits", "abc", 0},
+        LeadingIntegerCase{"DigitsThenLetters", "12abc", 12},
+        LeadingIntegerCase{"LeadingWhiteSpace", "  \t\v\f\r\n42", 42},
+        LeadingIntegerCase{"Negative", "-5", -5}, LeadingIntegerCase{"PlusSign", "+7", 7},
+        LeadingIntegerCase{"TwoSigns", "+-7", 0}, LeadingIntegerCase{"BlankAfterSign", "- 7", 0},
+        LeadingIntegerCase{"HexPrefix", "0x1E", 0}, LeadingIntegerCase{"Above255", "300", 300},
+        LeadingIntegerCase{"Int32Max", "2147483647", std::numeric_limits<std::int32_t>::max()},
+        LeadingIntegerCase{"BeyondInt32Max", "99999999999999999999",
+                           std::numeric_limits<std::int32_t>::max()},
+        LeadingIntegerCase{"Int32Min", "-2147483648", std::numeric_limits<std::int32_t>::min()},
+        LeadingIntegerCase{"BeyondInt32Min", "-99999999999",
+                           std::numeric_limits<std::int32_t>::min()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel
@@ -78,6 +88,10 @@ struct LowByteCase {
     std::string text;
     std::uint8_t expected;
 };
+
+void PrintTo(const LowByteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LeadingIntegerLowByteTest : public ::testing::TestWithParam<LowByteCase> {};
 

@@ -13,6 +13,10 @@ struct Utf8Case {
     bool valid;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Utf8ValidityTest : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8ValidityTest, AcceptsOnlyWellFormedText) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace vantrel {
 namespace {
 
@@ -13,6 +16,13 @@ struct CharCase {
 
 void PrintTo(const CharCase& c, std::ostream* os) {
     *os << "byte 0x" << std::hex << c.byte;
+}
+
+// "x61": the byte in hex, as a test name.
+std::string CaseName(const CharCase& c) {
+    char name[8];
+    std::snprintf(name, sizeof name, "x%02X", static_cast<unsigned>(c.byte));
+    return name;
 }
 
 class CharToUsageTest : public ::testing::TestWithParam<CharCase> {};
@@ -37,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CharCase{0x84, -1, 0x10}, CharCase{0x87, -1, 0x80}, CharCase{0xB0, 0x28, 0},
                       CharCase{0xB3, 0x2B, 0}, CharCase{0xC1, 0x39, 0}, CharCase{0xCD, 0x45, 0},
                       CharCase{0xD1, 0x49, 0}, CharCase{0xD5, 0x4D, 0}, CharCase{0xD7, 0x4F, 0},
-                      CharCase{0xDA, 0x52, 0}));
+                      CharCase{0xDA, 0x52, 0}),
+    [](const auto& info) { return CaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(UnmappedBytes, CharToUsageTest,
                          ::testing::Values(CharCase{0x00, -1, 0}, CharCase{0x01, -1, 0},
@@ -45,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(UnmappedBytes, CharToUsageTest,
                                            CharCase{0xAF, -1, 0}, CharCase{0xB4, -1, 0},
                                            CharCase{0xC0, -1, 0}, CharCase{0xCE, -1, 0},
                                            CharCase{0xD0, -1, 0}, CharCase{0xD6, -1, 0},
-                                           CharCase{0xDB, -1, 0}, CharCase{0xFF, -1, 0}));
+                                           CharCase{0xDB, -1, 0}, CharCase{0xFF, -1, 0}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(
     Symbols, CharToUsageTest,
@@ -60,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{'?', 0x38, kShift}, CharCase{'@', 0x1F, kShift}, CharCase{'[', 0x2F, 0},
         CharCase{'\\', 0x31, 0}, CharCase{']', 0x30, 0}, CharCase{'^', 0x23, kShift},
         CharCase{'_', 0x2D, kShift}, CharCase{'`', 0x35, 0}, CharCase{'{', 0x2F, kShift},
-        CharCase{'|', 0x31, kShift}, CharCase{'}', 0x30, kShift}, CharCase{'~', 0x35, kShift}));
+        CharCase{'|', 0x31, kShift}, CharCase{'}', 0x30, kShift}, CharCase{'~', 0x35, kShift}),
+    [](const auto& info) { return CaseName(info.param); });
 
 TEST(CharToUsage, OnlyAddsBitsToCodeByte0) {
     for (int b = 0; b < 256; ++b) {

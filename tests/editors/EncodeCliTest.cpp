@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/Cli.h"
+#include "core/Utf8.h"
 
 namespace vantrel::cli {
 namespace {
@@ -37,6 +40,28 @@ void PrintTo(const EncodeCase& c, std::ostream* os) {
     for (const std::string& arg : c.args) {
         *os << arg << ' ';
     }
+}
+
+// The arguments as a test name: "keyboard_ctrl_key_enter"; dashes are
+// dropped and any other sign is written as xHH.
+std::string CaseName(const EncodeCase& c) {
+    std::string name;
+    for (const std::string& arg : c.args) {
+        if (!name.empty()) {
+            name += '_';
+        }
+        for (const char ch : arg) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (std::isalnum(byte) != 0 && byte < 0x80) {
+                name += ch;
+            } else if (ch != '-') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "x%02X", byte);
+                name += hex;
+            }
+        }
+    }
+    return name;
 }
 
 class EncodeCommandTest : public ::testing::TestWithParam<EncodeCase> {};
@@ -75,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{{"keyboard", "--hid", "abc"}, "00 00 HID(abc)"},
         EncodeCase{{"keyboard", "--hid", "-1"}, "00 FF HID(-1)"},
         EncodeCase{{"keyboard", "--hid", "4294967300"}, "00 04 HID(4294967300)"},
-        EncodeCase{{"keyboard", "--hid", "-2147483649"}, "00 FF HID(-2147483649)"}));
+        EncodeCase{{"keyboard", "--hid", "-2147483649"}, "00 FF HID(-2147483649)"}),
+    [](const auto& info) { return CaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(
     Mouse, EncodeCommandTest,
@@ -90,12 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{{"mouse", "--move", "down", "--pixels", "xyz"}, "08 00 MoveDown(0)Pixel"},
         EncodeCase{{"mouse", "--middle", "--wheel", "backward", "--ticks", "3"},
                    "64 03 MMKey+Wheel BackWard = 3 "},
-        EncodeCase{{"mouse", "--wheel", "forward"}, "40 00 Wheel Forward = 0"}));
+        EncodeCase{{"mouse", "--wheel", "forward"}, "40 00 Wheel Forward = 0"}),
+    [](const auto& info) { return CaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Gamepad, EncodeCommandTest,
                          ::testing::Values(EncodeCase{{"gamepad", "--button", "3"},
                                                       "03 00 GameKey3"},
-                                           EncodeCase{{"gamepad"}, "00 00 "}));
+                                           EncodeCase{{"gamepad"}, "00 00 "}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 TEST(EncodeCommand, RefusedCountPrintsThePagesMessageAndNothingElse) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -123,11 +151,14 @@ TEST(EncodeCommand, UsageErrorsExitWithTwo) {
         {{}, "A subcommand is required"},
         {{"keyboard", "--key", "enter", "--char", "a"}, "use at most one of --key"},
         {{"keyboard", "--key", "return"}, "unknown --key name \"return\""},
-        {{"keyboard", "--fn", "13"}, "--fn takes 1 to 12, not 13"},
-        {{"keyboard", "--fn", "x"}, "--fn"},
+        {{"keyboard", "--fn", "13"}, "--fn: 须为 1 到 12 之间的整数，不能是“13”\n"},
+        {{"keyboard", "--fn", "x"}, "--fn: 须为 1 到 12 之间的整数，不能是“x”\n"},
+        {{"keyboard", "--fn="}, "--fn: 须为 1 到 12 之间的整数，不能是“”\n"},
+        {{"keyboard", "--fn", "1\xFF"}, "--fn: 须为 1 到 12 之间的整数\n"},
         {{"mouse", "--move", "up", "--wheel", "forward"}, "use at most one of --move and --wheel"},
         {{"mouse", "--ticks", "3"}, "--ticks needs --wheel"},
-        {{"gamepad", "--button", "0"}, "--button takes 1 to 8, not 0"},
+        {{"gamepad", "--button", "0"}, "--button: 须为 1 到 8 之间的整数，不能是“0”\n"},
+        {{"gamepad", "--button", "9"}, "--button: 须为 1 到 8 之间的整数，不能是“9”\n"},
         // Text that is not UTF-8 is refused, and not repeated in the message.
         {{"keyboard", "--char", "a\xFF"}, "--char is not valid UTF-8 text"},
         {{"keyboard", "--hid", "4\xC0\x80"}, "--hid is not valid UTF-8 text"},
@@ -141,9 +172,9 @@ TEST(EncodeCommand, UsageErrorsExitWithTwo) {
         EXPECT_EQ(run.exitCode, kExitUsage) << message;
         EXPECT_EQ(run.out, "") << message;
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
-        EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x80;
-        })) << run.err;
+        // The refusal alone, in valid UTF-8 (what was not is left out).
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(IsValidUtf8(run.err)) << run.err;
     }
 }
 

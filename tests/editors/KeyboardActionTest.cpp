@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncoderCase{"ModifierTestReadsCodeByte0", States({kEnter}), 0x20, 0x28, "+ENTER"},
         // The first key in table order wins when several are checked.
         EncoderCase{"TableOrderWins", States({kEnter, kSpace, kF5, kMediaNone}), 0x00, 0x2C,
-                    "NULL"}));
+                    "NULL"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     CharacterEntry, KeyboardEncoderTest,
@@ -134,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The character entry also needs the three groups at "无".
         EncoderCase{"CharacterEntryNeedsGroupsAtNone",
                     States({kSpecialNone, kFnNone, kHidNone}, {{kCharEntry, "b"}}), 0x20, 0x00,
-                    ""}));
+                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     HidEntry, KeyboardEncoderTest,
@@ -151,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncoderCase{"NotANumber", HidTyped("abc"), 0x00, 0x00, "HID(abc)"},
         EncoderCase{"ShownAsTyped", HidTyped(" 7z"), 0x00, 0x07, "HID( 7z)"},
         // An empty HID entry is not a source: the modifiers alone.
-        EncoderCase{"EmptyIsNoSource", HidTyped("", {kWin}), 0x08, 0x00, "WIN"}));
+        EncoderCase{"EmptyIsNoSource", HidTyped("", {kWin}), 0x08, 0x00, "WIN"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyboardEncoder, ChangesOnlyTheBitsItNames) {
     // Code byte 1 keeps a value the caller left there when nothing sets it.

@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{{"Minus129Refused", Move(kLeft, kLeftField, "-129"), 0x00, 127, "", true},
                   kLeftMessage},
         MouseCase{{"Beyond32BitsRefused", Move(kUp, kUpField, "4294967297"), 0x00, 0xFF, "", true},
-                  kUpMessage}));
+                  kUpMessage}),
+    [](const auto& info) { return std::string(info.param.c.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Wheel, MouseEncoderTest,
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{
             {"MoveThenRefusedWheel",
              States({kRight}, {{kRightField, "7"}, {kTicks, "128"}}, kForward), 0x18, 7, "", true},
-            kWheelMessage}));
+            kWheelMessage}),
+    [](const auto& info) { return std::string(info.param.c.name); });
 
 TEST(GamepadEncoder, GivesTheCheckedButton) {
     struct Case {

@@ -115,6 +115,24 @@ TEST(StartupTest, ToolStartsOnTheVirtualModuleAndEnds) {
     EXPECT_EQ(QFileInfo(image).size(), 256);
 }
 
+TEST(StartupTest, VersionPrintsTheProgramAndTheProjectVersion) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(VANTREL_EXECUTABLE), {QStringLiteral("--version")});
+    ASSERT_TRUE(tool.waitForStarted());
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished();
+        FAIL() << "the tool did not end";
+    }
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_EQ(tool.readAllStandardOutput().toStdString(),
+              std::string("vantrel ") + VANTREL_PROJECT_VERSION + "\n");
+}
+
 // The language comes from --lang, else from VANTREL_LANG; a language the
 // interface has no texts in is told on stderr and the tool runs on in Chinese.
 TEST(StartupTest, LanguageOptionWinsOverTheEnvironmentAndUnknownOnesAreTold) {

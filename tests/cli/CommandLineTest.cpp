@@ -1,0 +1,162 @@
+// What every command of vantrel-cli shares: --version, the help of each
+// command, "--opt=" as the empty text, and range refusals that name the range.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+namespace vantrel::cli {
+namespace {
+
+using test::CliRun;
+using test::RunCliWith;
+
+TEST(CommandLineTest, VersionPrintsTheProgramAndTheProjectVersion) {
+    const CliRun run = RunCliWith({"vantrel-cli", "--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("vantrel-cli ") + VANTREL_PROJECT_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// Each option and positional has a description, and its value is named as a
+// user would say it, not as the parser's types and validators are called.
+TEST(CommandLineTest, HelpDescribesEveryOptionInTheUsersWords) {
+    const std::vector<std::vector<std::string>> commands = {
+        {},
+        {"write-params"},
+        {"encode", "keyboard"},
+        {"encode", "mouse"},
+        {"encode", "gamepad"},
+        {"config", "get"},
+        {"config", "set"},
+        {"config", "set-text"},
+    };
+    constexpr std::size_t kDescriptionColumn = 30;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(::testing::PrintToString(command));
+        std::vector<std::string> args = {"vantrel-cli"};
+        args.insert(args.end(), command.begin(), command.end());
+        args.emplace_back("--help");
+        const CliRun run = RunCliWith(args);
+        ASSERT_EQ(run.status, 0);
+        for (const char* parserWord :
+             {"INT:", ":INT", " INT ", "TEXT:", ":TEXT", ":LIST", ":FAULT", " in [", " ..."}) {
+            EXPECT_EQ(run.out.find(parserWord), std::string::npos) << parserWord << "\n" << run.out;
+        }
+        std::istringstream lines(run.out);
+        std::vector<std::string> all;
+        for (std::string line; std::getline(lines, line);) {
+            all.push_back(line);
+        }
+        bool inList = false;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const std::string& line = all[i];
+            if (line == "Options:" || line == "Positionals:") {
+                inList = true;
+                continue;
+            }
+            if (!inList || line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') {
+                inList = inList && !line.empty() && line.back() != ':';
+                continue;
+            }
+            // An entry: its description follows on the line, or on the next
+            // one when the name fills the column.
+            const bool described =
+                (line.size() > kDescriptionColumn &&
+                 line.find_first_not_of(' ', kDescriptionColumn) != std::string::npos &&
+                 line[kDescriptionColumn - 1] == ' ') ||
+                (i + 1 < all.size() &&
+                 all[i + 1].compare(0, kDescriptionColumn, std::string(kDescriptionColumn, ' ')) ==
+                     0);
+            EXPECT_TRUE(described) << line;
+        }
+    }
+}
+
+// "--opt=" gives the option the empty text, as "--opt ''" does, for every
+// option that takes a text; the argument after it stays an argument of its
+// own, and a value given as a separate argument stays as it is.
+TEST(CommandLineTest, AnEqualsSignWithNothingAfterItIsTheEmptyText) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"encode", "mouse", "--move", "up", "--pixels="},
+         {"encode", "mouse", "--move", "up", "--pixels", ""}},
+        {{"encode", "mouse", "--pixels=", "--move", "up"},
+         {"encode", "mouse", "--pixels", "", "--move", "up"}},
+        {{"encode", "mouse", "--wheel", "forward", "--ticks=", "--left"},
+         {"encode", "mouse", "--wheel", "forward", "--ticks", "", "--left"}},
+        {{"encode", "mouse", "--move="}, {"encode", "mouse", "--move", ""}},
+        {{"encode", "keyboard", "--char=", "--ctrl"},
+         {"encode", "keyboard", "--char", "", "--ctrl"}},
+        {{"encode", "keyboard", "--hid="}, {"encode", "keyboard", "--hid", ""}},
+        {{"encode", "keyboard", "--key="}, {"encode", "keyboard", "--key", ""}},
+        {{"encode", "keyboard", "--media="}, {"encode", "keyboard", "--media", ""}},
+        {{"encode", "keyboard", "--fn="}, {"encode", "keyboard", "--fn", ""}},
+        {{"encode", "gamepad", "--button="}, {"encode", "gamepad", "--button", ""}},
+        {{"encode", "keyboard", "--char", "--x="}, {"encode", "keyboard", "--char=--x="}},
+        {{"--simulate-interfaces=", "list"}, {"--simulate-interfaces", "", "list"}},
+        {{"--simulate-fault=", "list"}, {"--simulate-fault", "", "list"}},
+        {{"--config=", "config", "show"}, {"--config", "", "config", "show"}},
+        {{"write-params", "--baud=", "--work-mode", "0", "--long-press", "0", "--debounce", "20"},
+         {"write-params", "--baud", "", "--work-mode", "0", "--long-press", "0", "--debounce",
+          "20"}},
+        {{"write-params", "--baud", "0", "--work-mode", "0", "--long-press", "0", "--debounce="},
+         {"write-params", "--baud", "0", "--work-mode", "0", "--long-press", "0", "--debounce",
+          ""}},
+    };
+    for (const auto& [equals, spaced] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(equals));
+        std::vector<std::string> withEquals = {"vantrel-cli"};
+        withEquals.insert(withEquals.end(), equals.begin(), equals.end());
+        std::vector<std::string> withSpace = {"vantrel-cli"};
+        withSpace.insert(withSpace.end(), spaced.begin(), spaced.end());
+        const CliRun a = RunCliWith(withEquals);
+        const CliRun b = RunCliWith(withSpace);
+        EXPECT_EQ(a.status, b.status);
+        EXPECT_EQ(a.out, b.out);
+        EXPECT_EQ(a.err, b.err);
+    }
+    // The empty texts are what the pages do with empty entries.
+    EXPECT_EQ(RunCliWith({"vantrel-cli", "encode", "mouse", "--move", "up", "--pixels="}).out,
+              "00 00 MoveUp(0)Pixel\n");
+    EXPECT_EQ(RunCliWith({"vantrel-cli", "encode", "keyboard", "--char=", "--ctrl"}).out,
+              "01 00 CTRL\n");
+}
+
+// Each parameter out of its range is refused with the range, before the
+// module is touched, and nothing but the refusal is printed.
+TEST(CommandLineTest, ParameterRangesAreNamedInTheRefusal) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--baud", "4", "--work-mode", "0", "--long-press", "0", "--debounce", "20"},
+         "--baud: 须为 0 到 3 之间的整数，不能是“4”\n"},
+        {{"--baud", "-1", "--work-mode", "0", "--long-press", "0", "--debounce", "20"},
+         "--baud: 须为 0 到 3 之间的整数，不能是“-1”\n"},
+        {{"--baud", "0", "--work-mode", "5", "--long-press", "0", "--debounce", "20"},
+         "--work-mode: 须为 0 到 4 之间的整数，不能是“5”\n"},
+        {{"--baud", "0", "--work-mode", "x", "--long-press", "0", "--debounce", "20"},
+         "--work-mode: 须为 0 到 4 之间的整数，不能是“x”\n"},
+        {{"--baud", "0", "--work-mode", "0", "--long-press", "2", "--debounce", "20"},
+         "--long-press: 须为 0 到 1 之间的整数，不能是“2”\n"},
+        {{"--baud", "0", "--work-mode", "0", "--long-press", "0", "--debounce", "9"},
+         "注意，按键消抖值不能小于10 MS\n"},
+        {{"--baud", "0", "--work-mode", "0", "--long-press", "0", "--debounce", "256"},
+         "注意，按键消抖值不能大于255 MS\n"},
+    };
+    for (const auto& [options, refusal] : cases) {
+        SCOPED_TRACE(refusal);
+        test::CliSandbox box;
+        std::vector<std::string> args = {"write-params"};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun run = box.Simulate(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, refusal);
+        EXPECT_FALSE(std::filesystem::exists(box.ImagePath()));
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::cli
