@@ -269,6 +269,215 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <source>写入任意的节和键，不检查名称和取值（整数可为任意 32 位整数）</source>
         <translation>Write any section and key, without checking names or values (any 32-bit integer)</translation>
     </message>
+    <message>
+        <source>读取或准备配置文件</source>
+        <translation>Read or prepare the configuration file</translation>
+    </message>
+    <message>
+        <source>显示一个键解扰后的值</source>
+        <translation>Print the descrambled value of a key</translation>
+    </message>
+    <message>
+        <source>写入一个整数值（加扰）</source>
+        <translation>Write an integer value, scrambled</translation>
+    </message>
+    <message>
+        <source>写入一个文本值（GBK 编码并加扰）</source>
+        <translation>Write a text value, in GBK and scrambled</translation>
+    </message>
+    <message>
+        <source>按工具的读法显示它读取的九个值</source>
+        <translation>Print the nine values the tool reads, as the tool takes them</translation>
+    </message>
+    <message>
+        <source>查找并识别模块</source>
+        <translation>Find and identify the module</translation>
+    </message>
+    <message>
+        <source>写入 KEY-N 的按键记录（N 从 1 数起）：用 --type 和 --code 给出代码字节，或按编辑页面的方式组合一个动作（keyboard、mouse、gamepad）</source>
+        <translation>Write the key record of KEY-N (N counted from 1): either raw code bytes with --type and --code, or an action composed as the editor pages do (keyboard, mouse, gamepad)</translation>
+    </message>
+    <message>
+        <source>按键编号，1 到 64</source>
+        <translation>Key number, 1 to 64</translation>
+    </message>
+    <message>
+        <source>动作类型：0 键盘，1 鼠标，2 游戏柄</source>
+        <translation>Action type: 0 keyboard, 1 mouse, 2 gamepad</translation>
+    </message>
+    <message>
+        <source>两个十六进制代码字节，例如 00 3A</source>
+        <translation>The two code bytes in hex, e.g. 00 3A</translation>
+    </message>
+    <message>
+        <source>不是十六进制字节（00 到 FF）：%1</source>
+        <translation>not a hex byte (00 to FF): %1</translation>
+    </message>
+    <message>
+        <source>要么给出 --type 和 --code，要么给出一种动作</source>
+        <translation>give either --type and --code or an action kind</translation>
+    </message>
+    <message>
+        <source>缺少 --type 和 --code，或一种动作（keyboard、mouse、gamepad）</source>
+        <translation>--type and --code, or an action kind (keyboard, mouse, gamepad), is required</translation>
+    </message>
+    <message>
+        <source>写入模块参数</source>
+        <translation>Write the module&apos;s parameters</translation>
+    </message>
+    <message>
+        <source>串口波特率：0 禁用，1 4800，2 9600，3 115200</source>
+        <translation>Serial baud: 0 off, 1 4800, 2 9600, 3 115200</translation>
+    </message>
+    <message>
+        <source>工作模式：0 单键盘，1 单鼠标，2 键鼠组合，3 单游戏柄，4 键鼠游戏柄组合</source>
+        <translation>Work mode: 0 keyboard, 1 mouse, 2 keyboard+mouse, 3 gamepad, 4 keyboard+mouse+gamepad</translation>
+    </message>
+    <message>
+        <source>长按连击：0 是，1 否</source>
+        <translation>Long-press repeat: 0 yes, 1 no</translation>
+    </message>
+    <message>
+        <source>按键消抖时间，毫秒（10 到 255）</source>
+        <translation>Key debounce time in ms (10 to 255)</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore the factory settings</translation>
+    </message>
+    <message>
+        <source>显示模拟模块的存储器（需要 --simulate）</source>
+        <translation>Print the virtual module&apos;s memory (needs --simulate)</translation>
+    </message>
+    <message>
+        <source>dump 只能用于模拟模块：请给出 --simulate 文件</source>
+        <translation>dump works on the virtual module only: give --simulate FILE</translation>
+    </message>
+    <message>
+        <source>按编辑页面的组合方式，显示一个动作的两个代码字节（十六进制）和说明</source>
+        <translation>Print the code bytes (hex) and the description of an action, as the editor page composes it</translation>
+    </message>
+    <message>
+        <source>键盘动作：修饰键，加至多一个按键、字符或 HID 码</source>
+        <translation>A keyboard action: modifiers with at most one key, character or HID code</translation>
+    </message>
+    <message>
+        <source>鼠标动作：按键，加至多一个指针移动或滚轮动作</source>
+        <translation>A mouse action: buttons with at most one pointer move or wheel motion</translation>
+    </message>
+    <message>
+        <source>游戏柄动作：八个按键之一</source>
+        <translation>A gamepad action: one of eight buttons</translation>
+    </message>
+    <message>
+        <source>勾选 %1</source>
+        <extracomment>%1 is the name of a modifier key.</extracomment>
+        <translation>Check %1</translation>
+    </message>
+    <message>
+        <source>点选一个特殊键：%1</source>
+        <extracomment>%1 lists the names.</extracomment>
+        <translation>Click a special key: %1</translation>
+    </message>
+    <message>
+        <source>点选功能键 F1-F12</source>
+        <translation>Click function key F1-F12</translation>
+    </message>
+    <message>
+        <source>点选一个多媒体键：%1</source>
+        <extracomment>%1 lists the names.</extracomment>
+        <translation>Click a multimedia key: %1</translation>
+    </message>
+    <message>
+        <source>点入字符输入框并键入此文本（编码其第一个字符）</source>
+        <translation>Click into the character entry and type TEXT (its first character is encoded)</translation>
+    </message>
+    <message>
+        <source>点入 HID 码输入框并键入此文本（十进制用法码，取其除以 256 的余数）</source>
+        <translation>Click into the HID-code entry and type TEXT (a decimal usage, modulo 256)</translation>
+    </message>
+    <message>
+        <source>勾选左键</source>
+        <translation>Check the left button</translation>
+    </message>
+    <message>
+        <source>勾选中键</source>
+        <translation>Check the middle button</translation>
+    </message>
+    <message>
+        <source>勾选右键</source>
+        <translation>Check the right button</translation>
+    </message>
+    <message>
+        <source>按入一个像素输入框：%1</source>
+        <extracomment>%1 lists the directions.</extracomment>
+        <translation>Press in a pixel field: %1</translation>
+    </message>
+    <message>
+        <source>在 --move 的像素输入框中键入此文本（至多 127）</source>
+        <translation>Type TEXT into the pixel field of --move (at most 127)</translation>
+    </message>
+    <message>
+        <source>转动滚轮：%1</source>
+        <extracomment>%1 lists the directions.</extracomment>
+        <translation>Turn the wheel: %1</translation>
+    </message>
+    <message>
+        <source>在 --wheel 的格数输入框中键入此文本（至多 127）</source>
+        <translation>Type TEXT into the tick field of --wheel (at most 127)</translation>
+    </message>
+    <message>
+        <source>点选第 N 个按键（1-8）；不给出时为“无”</source>
+        <translation>Click button N (1-8); without it, none</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>DIRECTION</translation>
+    </message>
+    <message>
+        <source>模拟模块（与 --simulate 同用）</source>
+        <translation>Virtual module (with --simulate)</translation>
+    </message>
+    <message>
+        <source>模拟模块提供的 HID 接口号，按枚举顺序，以逗号分隔（-1：未报告接口号），或 &quot;none&quot;；默认 1,2</source>
+        <translation>The HID interface numbers the virtual module offers, in enumeration order, separated by commas (-1: none reported), or &quot;none&quot;; default 1,2</translation>
+    </message>
+    <message>
+        <source>列表</source>
+        <translation>LIST</translation>
+    </message>
+    <message>
+        <source>不是接口号列表：%1</source>
+        <translation>not a list of interface numbers: %1</translation>
+    </message>
+    <message>
+        <source>让模拟模块出错：init、open、read-timeout，或第 N 次的 command-write:N、data-write:N、read:N（可多次给出）</source>
+        <translation>Make the virtual module fail: init, open, read-timeout, or the N-th command-write:N, data-write:N, read:N (may be repeated)</translation>
+    </message>
+    <message>
+        <source>故障</source>
+        <translation>FAULT</translation>
+    </message>
+    <message>
+        <source>没有这种故障：%1</source>
+        <translation>unknown fault: %1</translation>
+    </message>
+    <message>
+        <source>需要</source>
+        <translation>Needs</translation>
+    </message>
+    <message>
+        <source>不能与之同用</source>
+        <translation>Excludes</translation>
+    </message>
 </context>
 <context>
     <name>ConfigToolDlg</name>
@@ -889,6 +1098,40 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <source>模拟模块映像文件不存在：%1</source>
         <extracomment>%1 is the image file.</extracomment>
         <translation>The virtual module image file does not exist: %1</translation>
+    </message>
+    <message>
+        <source>[%1] %2 没有值</source>
+        <extracomment>%1 the section, %2 the key.</extracomment>
+        <translation>[%1] %2 has no value</translation>
+    </message>
+    <message>
+        <source>节和键必须是 GBK 能编码的文本</source>
+        <translation>section and key must be text that GBK can encode</translation>
+    </message>
+    <message>
+        <source>节的名称不能写成节头（它含有“]”、换行，或两端有空白）</source>
+        <translation>the section name cannot be written as a header (it holds &quot;]&quot;, a line end, or blanks at either end)</translation>
+    </message>
+    <message>
+        <source>键不能写成条目（它为空、以“[”开头、含有“=”或换行，或两端有空白）</source>
+        <translation>the key cannot be written as an entry (it is empty, begins with &quot;[&quot;, holds &quot;=&quot; or a line end, or has blanks at either end)</translation>
+    </message>
+    <message>
+        <source>%1；未写入任何内容</source>
+        <extracomment>%1 why the file could not be written.</extracomment>
+        <translation>%1; nothing written</translation>
+    </message>
+    <message>
+        <source>“%1”不是 32 位范围内的十进制整数</source>
+        <translation>&quot;%1&quot; is not a decimal integer of the 32-bit range</translation>
+    </message>
+    <message>
+        <source>该文本不能用 GBK 编码；未写入任何内容</source>
+        <translation>the text cannot be encoded in GBK; nothing written</translation>
+    </message>
+    <message>
+        <source>该文本加扰后不能按原样读回（会含有换行、零字节、字节 26 或两端空白，或读作无值）；未写入任何内容</source>
+        <translation>the scrambled form of the text would not be read back as it is (it would hold a line end, a zero byte, byte 26 or blanks at either end, or read as no value); nothing written</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,8 @@ constexpr std::string_view kCommandLabel = VANTREL_TRANSLATE_NOOP("Cli", "命令
 constexpr std::string_view kPositionalsLabel = VANTREL_TRANSLATE_NOOP("Cli", "参数");
 constexpr std::string_view kOptionsPlaceholder = VANTREL_TRANSLATE_NOOP("Cli", "可选项");
 constexpr std::string_view kCommandPlaceholder = VANTREL_TRANSLATE_NOOP("Cli", "一个命令");
+constexpr std::string_view kNeedsLabel = VANTREL_TRANSLATE_NOOP("Cli", "需要");
+constexpr std::string_view kExcludesLabel = VANTREL_TRANSLATE_NOOP("Cli", "不能与之同用");
 constexpr std::string_view kRequiredLabel = VANTREL_TRANSLATE_NOOP("Cli", "（必需）");
 constexpr std::string_view kFileValue = VANTREL_TRANSLATE_NOOP("Cli", "文件");
 constexpr std::string_view kLanguageValue = VANTREL_TRANSLATE_NOOP("Cli", "语言");
@@ -167,6 +169,8 @@ void SetHelpLabels(CLI::App& app, const CliContext& context) {
     formatter->label("SUBCOMMANDS", context.Tr(kCommandPlaceholder));
     formatter->label("Positionals", context.Tr(kPositionalsLabel));
     formatter->label("REQUIRED", context.Tr(kRequiredLabel));
+    formatter->label("Needs", context.Tr(kNeedsLabel));
+    formatter->label("Excludes", context.Tr(kExcludesLabel));
 }
 
 /// Every long option name of `app` and its subcommands that takes values,

@@ -21,6 +21,13 @@ namespace vantrel::cli {
 /// Exit status of the command-line tool.
 enum ExitCode : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
+/// A text of the tool (marked VANTREL_TRANSLATE_NOOP("Cli", ...)) in
+/// `language`, with %1, %2, ... filled in.
+inline std::string CliText(Language language, std::string_view source,
+                           const std::vector<std::string>& args = {}) {
+    return FillMessage(Translate(language, "Cli", source), args);
+}
+
 /// Prints every message on the error stream, one line each, in the run's
 /// language: a message the tool marks (context "Messages") is looked up, as
 /// the window's message boxes look it up.

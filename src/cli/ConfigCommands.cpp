@@ -24,6 +24,33 @@ namespace vantrel::cli {
 
 namespace {
 
+constexpr std::string_view kConfigText = VANTREL_TRANSLATE_NOOP("Cli", "读取或准备配置文件");
+constexpr std::string_view kGetText = VANTREL_TRANSLATE_NOOP("Cli", "显示一个键解扰后的值");
+constexpr std::string_view kSetText = VANTREL_TRANSLATE_NOOP("Cli", "写入一个整数值（加扰）");
+constexpr std::string_view kSetTextText =
+    VANTREL_TRANSLATE_NOOP("Cli", "写入一个文本值（GBK 编码并加扰）");
+constexpr std::string_view kShowText =
+    VANTREL_TRANSLATE_NOOP("Cli", "按工具的读法显示它读取的九个值");
+//: %1 the section, %2 the key.
+constexpr std::string_view kNoValueText = VANTREL_TRANSLATE_NOOP("Messages", "[%1] %2 没有值");
+constexpr std::string_view kNotGbkNamesText =
+    VANTREL_TRANSLATE_NOOP("Messages", "节和键必须是 GBK 能编码的文本");
+constexpr std::string_view kSectionNotStorableText =
+    VANTREL_TRANSLATE_NOOP("Messages", "节的名称不能写成节头（它含有“]”、换行，或两端有空白）");
+constexpr std::string_view kKeyNotStorableText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "键不能写成条目（它为空、以“[”开头、含有“=”或换行，或两端有空白）");
+//: %1 why the file could not be written.
+constexpr std::string_view kNothingWrittenText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1；未写入任何内容");
+constexpr std::string_view kNotIntegerText =
+    VANTREL_TRANSLATE_NOOP("Messages", "“%1”不是 32 位范围内的十进制整数");
+constexpr std::string_view kTextNotGbkText =
+    VANTREL_TRANSLATE_NOOP("Messages", "该文本不能用 GBK 编码；未写入任何内容");
+constexpr std::string_view kTextNotStorableText = VANTREL_TRANSLATE_NOOP(
+    "Messages",
+    "该文本加扰后不能按原样读回（会含有换行、零字节、字节 26 或两端空白，或读作无值）；"
+    "未写入任何内容");
+
 namespace fs = std::filesystem;
 
 //: %1 the section given, %2 the sections the tool reads.
@@ -173,7 +200,7 @@ void ExplainMissingValue(CliContext& context, const IniFile& ini, const ConfigAr
         }
         return;
     }
-    context.reporter.ShowMessage("[" + args.section + "] " + args.key + " has no value");
+    context.reporter.ShowPatternMessage(kNoValueText, {args.section, args.key});
 }
 
 // Section and key in the file's code page, or nothing (with the reason told)
@@ -183,7 +210,7 @@ bool ToFileNames(CliContext& context, const ConfigArgs& args, std::string& secti
     const auto gbkSection = Utf8ToGbk(args.section);
     const auto gbkKey = Utf8ToGbk(args.key);
     if (!gbkSection || !gbkKey) {
-        context.reporter.ShowMessage("section and key must be text that GBK can encode");
+        context.reporter.ShowMessage(kNotGbkNamesText);
         return false;
     }
     section = *gbkSection;
@@ -193,15 +220,11 @@ bool ToFileNames(CliContext& context, const ConfigArgs& args, std::string& secti
 
 bool CheckWritableNames(CliContext& context, const std::string& section, const std::string& key) {
     if (!IsStorableSection(section)) {
-        context.reporter.ShowMessage(
-            "the section name cannot be written as a header (it holds \"]\", a line end, or "
-            "blanks at either end)");
+        context.reporter.ShowMessage(kSectionNotStorableText);
         return false;
     }
     if (!IsStorableKey(key)) {
-        context.reporter.ShowMessage(
-            "the key cannot be written as an entry (it is empty, begins with \"[\", holds \"=\" "
-            "or a line end, or has blanks at either end)");
+        context.reporter.ShowMessage(kKeyNotStorableText);
         return false;
     }
     return true;
@@ -219,13 +242,13 @@ int StoreRaw(CliContext& context, const std::string& section, const std::string&
     std::string error;
     const std::optional<FileLock> lock = FileLock::Acquire(*file, error);
     if (!lock) {
-        context.reporter.ShowMessage(error + "; nothing written");
+        context.reporter.ShowPatternMessage(kNothingWrittenText, {error});
         return kExitFailed;
     }
     IniFile ini;
     ini.SetFileName(*file);
     if (!ini.Load() && !ini.LastLoadMissing()) {
-        context.reporter.ShowMessage(ini.LastError() + "; nothing written");
+        context.reporter.ShowPatternMessage(kNothingWrittenText, {ini.LastError()});
         return kExitFailed;
     }
     ini.Store(section, key, rawValue);
@@ -279,8 +302,7 @@ int RunSet(CliContext& context, const ConfigArgs& args) {
         return kExitUsage;
     }
     if (!value) {
-        context.reporter.ShowMessage("\"" + args.value +
-                                     "\" is not a decimal integer of the 32-bit range");
+        context.reporter.ShowPatternMessage(kNotIntegerText, {args.value});
         return kExitUsage;
     }
     return StoreRaw(context, section, key, ScrambledCopy(std::to_string(*value)));
@@ -296,15 +318,12 @@ int RunSetText(CliContext& context, const ConfigArgs& args) {
     }
     const auto gbk = Utf8ToGbk(args.value);
     if (!gbk) {
-        context.reporter.ShowMessage("the text cannot be encoded in GBK; nothing written");
+        context.reporter.ShowMessage(kTextNotGbkText);
         return kExitFailed;
     }
     const std::string raw = ScrambledCopy(*gbk);
     if (!IsStorableValue(raw) || DescrambledValue(raw) != *gbk) {
-        context.reporter.ShowMessage(
-            "the scrambled form of the text would not be read back as it is (it would hold a "
-            "line end, a zero byte, byte 26 or blanks at either end, or read as no value); "
-            "nothing written");
+        context.reporter.ShowMessage(kTextNotStorableText);
         return kExitFailed;
     }
     return StoreRaw(context, section, key, raw);
@@ -337,45 +356,43 @@ std::optional<fs::path> ConfigFileOption(const CliContext& context) {
 }
 
 void AddConfigCommands(CLI::App& app, CliContext& context) {
-    CLI::App* config = app.add_subcommand("config", "Read or prepare the configuration file");
+    CLI::App* config = app.add_subcommand("config", context.Tr(kConfigText));
     config->require_subcommand(1);
     // The arguments live as long as the application that parses them.
     auto args = std::make_shared<ConfigArgs>();
 
-    CLI::App* get = config->add_subcommand("get", "Print the descrambled value of a key");
-    get->add_option("SECTION", args->section, std::string(kGetSectionHelp))
+    CLI::App* get = config->add_subcommand("get", context.Tr(kGetText));
+    get->add_option("SECTION", args->section, context.Tr(kGetSectionHelp))
         ->required()
         ->type_name("");
-    get->add_option("KEY", args->key, std::string(kGetKeyHelp))->required()->type_name("");
+    get->add_option("KEY", args->key, context.Tr(kGetKeyHelp))->required()->type_name("");
     get->callback([&context, args] { context.exitCode = RunGet(context, *args); });
 
-    CLI::App* set = config->add_subcommand("set", "Write an integer value, scrambled");
-    set->add_option("SECTION", args->section, std::string(kSetSectionHelp))
+    CLI::App* set = config->add_subcommand("set", context.Tr(kSetText));
+    set->add_option("SECTION", args->section, context.Tr(kSetSectionHelp))
         ->required()
         ->type_name("");
-    set->add_option("KEY", args->key, std::string(kSetKeyHelp))->required()->type_name("");
-    set->add_option("INTEGER", args->value, std::string(kSetValueHelp))
+    set->add_option("KEY", args->key, context.Tr(kSetKeyHelp))->required()->type_name("");
+    set->add_option("INTEGER", args->value, context.Tr(kSetValueHelp))
         ->required()
         ->type_name("")
         ->check(Utf8Text(context.language));
-    set->add_flag("--any", args->any, std::string(kAnyHelp));
+    set->add_flag("--any", args->any, context.Tr(kAnyHelp));
     set->callback([&context, args] { context.exitCode = RunSet(context, *args); });
 
-    CLI::App* setText =
-        config->add_subcommand("set-text", "Write a text value, in GBK and scrambled");
-    setText->add_option("SECTION", args->section, std::string(kSetTextSectionHelp))
+    CLI::App* setText = config->add_subcommand("set-text", context.Tr(kSetTextText));
+    setText->add_option("SECTION", args->section, context.Tr(kSetTextSectionHelp))
         ->required()
         ->type_name("");
-    setText->add_option("KEY", args->key, std::string(kSetTextKeyHelp))->required()->type_name("");
-    setText->add_option("TEXT", args->value, std::string(kSetTextValueHelp))
+    setText->add_option("KEY", args->key, context.Tr(kSetTextKeyHelp))->required()->type_name("");
+    setText->add_option("TEXT", args->value, context.Tr(kSetTextValueHelp))
         ->required()
         ->type_name("")
         ->check(Utf8Text(context.language));
-    setText->add_flag("--any", args->any, std::string(kAnyHelp));
+    setText->add_flag("--any", args->any, context.Tr(kAnyHelp));
     setText->callback([&context, args] { context.exitCode = RunSetText(context, *args); });
 
-    CLI::App* show = config->add_subcommand(
-        "show", "Print the nine values the tool reads, as the tool takes them");
+    CLI::App* show = config->add_subcommand("show", context.Tr(kShowText));
     show->callback([&context] { context.exitCode = RunShow(context); });
 }
 

@@ -19,6 +19,36 @@ namespace vantrel::cli {
 
 namespace {
 
+constexpr std::string_view kFindText = VANTREL_TRANSLATE_NOOP("Cli", "查找并识别模块");
+constexpr std::string_view kWriteKeyText = VANTREL_TRANSLATE_NOOP(
+    "Cli",
+    "写入 KEY-N 的按键记录（N 从 1 数起）：用 --type 和 --code 给出代码字节，或按编辑页面的方式"
+    "组合一个动作（keyboard、mouse、gamepad）");
+constexpr std::string_view kKeyNumberText = VANTREL_TRANSLATE_NOOP("Cli", "按键编号，1 到 64");
+constexpr std::string_view kTypeText =
+    VANTREL_TRANSLATE_NOOP("Cli", "动作类型：0 键盘，1 鼠标，2 游戏柄");
+constexpr std::string_view kCodeText =
+    VANTREL_TRANSLATE_NOOP("Cli", "两个十六进制代码字节，例如 00 3A");
+constexpr std::string_view kNotHexByteText =
+    VANTREL_TRANSLATE_NOOP("Cli", "不是十六进制字节（00 到 FF）：%1");
+constexpr std::string_view kTypeOrActionText =
+    VANTREL_TRANSLATE_NOOP("Cli", "要么给出 --type 和 --code，要么给出一种动作");
+constexpr std::string_view kTypeOrActionMissingText =
+    VANTREL_TRANSLATE_NOOP("Cli", "缺少 --type 和 --code，或一种动作（keyboard、mouse、gamepad）");
+constexpr std::string_view kWriteParamsText = VANTREL_TRANSLATE_NOOP("Cli", "写入模块参数");
+constexpr std::string_view kBaudText =
+    VANTREL_TRANSLATE_NOOP("Cli", "串口波特率：0 禁用，1 4800，2 9600，3 115200");
+constexpr std::string_view kWorkModeText = VANTREL_TRANSLATE_NOOP(
+    "Cli", "工作模式：0 单键盘，1 单鼠标，2 键鼠组合，3 单游戏柄，4 键鼠游戏柄组合");
+constexpr std::string_view kLongPressText = VANTREL_TRANSLATE_NOOP("Cli", "长按连击：0 是，1 否");
+constexpr std::string_view kDebounceText =
+    VANTREL_TRANSLATE_NOOP("Cli", "按键消抖时间，毫秒（10 到 255）");
+constexpr std::string_view kFactoryResetText = VANTREL_TRANSLATE_NOOP("Cli", "恢复出厂设置");
+constexpr std::string_view kDumpText =
+    VANTREL_TRANSLATE_NOOP("Cli", "显示模拟模块的存储器（需要 --simulate）");
+constexpr std::string_view kDumpNeedsSimulateText =
+    VANTREL_TRANSLATE_NOOP("Cli", "dump 只能用于模拟模块：请给出 --simulate 文件");
+
 /// A port and the link over it, open on the module.
 struct OpenLink {
     std::unique_ptr<HidPort> port;
@@ -43,12 +73,12 @@ OpenLink Open(CliContext& context) {
     return open;
 }
 
-CLI::Validator HexByte() {
+CLI::Validator HexByte(Language language) {
     return CLI::Validator(
-        [](std::string& text) {
-            return ParseHexByte(text) ? std::string() : "not a hex byte (00 to FF): " + text;
+        [language](std::string& text) {
+            return ParseHexByte(text) ? std::string() : CliText(language, kNotHexByteText, {text});
         },
-        "HEX", "HexByte");
+        "", "HexByte");
 }
 
 /// Opens the module and reads its identity, as find-module does; null link
@@ -122,7 +152,7 @@ int FactoryReset(CliContext& context) {
 
 int Dump(CliContext& context) {
     if (context.simulateFile.empty()) {
-        context.reporter.ShowMessage("dump 只能用于模拟模块：请给出 --simulate FILE");
+        context.reporter.ShowMessage(context.Tr(kDumpNeedsSimulateText));
         return kExitUsage;
     }
     // It only shows: a missing image is refused, never created.
@@ -177,7 +207,7 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
 }
 
 void AddDeviceCommands(CLI::App& app, CliContext& context) {
-    CLI::App* find = app.add_subcommand("find", "Find and identify the module");
+    CLI::App* find = app.add_subcommand("find", context.Tr(kFindText));
     find->callback([&context] { context.exitCode = FindModule(context); });
 
     struct KeyOptions {
@@ -187,19 +217,17 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         std::optional<ActionOptions> action;  // set when an action kind was given
     };
     auto key = std::make_shared<KeyOptions>();
-    CLI::App* writeKey = app.add_subcommand(
-        "write-key",
-        "Write the key record of KEY-N (N counted from 1): either raw code bytes with "
-        "--type and --code, or an action composed as the editor pages do (keyboard, mouse, "
-        "gamepad)");
-    writeKey->add_option("N", key->keyNumber, "Key number, 1 to 64")->required();
-    CLI::Option* typeOption =
-        writeKey->add_option("--type", key->type, "Action type: 0 keyboard, 1 mouse, 2 gamepad")
-            ->check(CLI::Range(0, 2));
-    CLI::Option* codeOption =
-        writeKey->add_option("--code", key->code, "The two code bytes in hex, e.g. 00 3A")
-            ->expected(2)
-            ->check(HexByte());
+    CLI::App* writeKey = app.add_subcommand("write-key", context.Tr(kWriteKeyText));
+    writeKey->add_option("N", key->keyNumber, context.Tr(kKeyNumberText))
+        ->required()
+        ->type_name(RangeName(1, kMaxSlots));
+    CLI::Option* typeOption = writeKey->add_option("--type", key->type, context.Tr(kTypeText))
+                                  ->type_name(RangeName(0, 2))
+                                  ->check(IntegerRange(0, 2, context.language));
+    CLI::Option* codeOption = writeKey->add_option("--code", key->code, context.Tr(kCodeText))
+                                  ->expected(2)
+                                  ->type_name("XX YY")
+                                  ->check(HexByte(context.language));
     typeOption->needs(codeOption);
     codeOption->needs(typeOption);
     // The action kinds' callbacks run before this command's own callback.
@@ -216,8 +244,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         }
         if (key->action) {
             if (key->type) {
-                throw CLI::ValidationError("--type/--code",
-                                           "give either --type and --code or an action kind");
+                throw CLI::ValidationError("--type/--code", context.Tr(kTypeOrActionText));
             }
             const ComposedAction action = ComposeAction(*key->action, context.reporter);
             if (action.result.refused) {
@@ -230,9 +257,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
             return;
         }
         if (!key->type) {
-            throw CLI::RequiredError(
-                "--type and --code, or an action kind (keyboard, mouse, "
-                "gamepad),");
+            throw CLI::ValidationError("--type/--code", context.Tr(kTypeOrActionMissingText));
         }
         CodeBytes code{};
         // Both texts passed the HexByte check.
@@ -244,36 +269,30 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
     });
 
     auto parameters = std::make_shared<ParameterOptions>();
-    CLI::App* writeParams = app.add_subcommand("write-params", "Write the module's parameters");
-    writeParams
-        ->add_option("--baud", parameters->baud, "Serial baud: 0 off, 1 4800, 2 9600, 3 115200")
+    CLI::App* writeParams = app.add_subcommand("write-params", context.Tr(kWriteParamsText));
+    writeParams->add_option("--baud", parameters->baud, context.Tr(kBaudText))
         ->required()
         ->type_name(RangeName(0, 3))
         ->check(IntegerRange(0, 3, context.language));
-    writeParams
-        ->add_option("--work-mode", parameters->workMode,
-                     "Work mode: 0 keyboard, 1 mouse, 2 keyboard+mouse, 3 gamepad, "
-                     "4 keyboard+mouse+gamepad")
+    writeParams->add_option("--work-mode", parameters->workMode, context.Tr(kWorkModeText))
         ->required()
         ->type_name(RangeName(0, 4))
         ->check(IntegerRange(0, 4, context.language));
-    writeParams->add_option("--long-press", parameters->longPress, "Long-press repeat: 0 yes, 1 no")
+    writeParams->add_option("--long-press", parameters->longPress, context.Tr(kLongPressText))
         ->required()
         ->type_name(RangeName(0, 1))
         ->check(IntegerRange(0, 1, context.language));
-    writeParams
-        ->add_option("--debounce", parameters->debounce, "Key debounce time in ms (10 to 255)")
+    writeParams->add_option("--debounce", parameters->debounce, context.Tr(kDebounceText))
         ->required()
         ->type_name(RangeName(kMinDebounceMs, kMaxDebounceMs))
         ->check(Utf8Text(context.language));
     writeParams->callback(
         [&context, parameters] { context.exitCode = WriteParameters(context, *parameters); });
 
-    CLI::App* factoryReset = app.add_subcommand("factory-reset", "Restore the factory settings");
+    CLI::App* factoryReset = app.add_subcommand("factory-reset", context.Tr(kFactoryResetText));
     factoryReset->callback([&context] { context.exitCode = FactoryReset(context); });
 
-    CLI::App* dump =
-        app.add_subcommand("dump", "Print the virtual module's memory (needs --simulate)");
+    CLI::App* dump = app.add_subcommand("dump", context.Tr(kDumpText));
     dump->callback([&context] { context.exitCode = Dump(context); });
 }
 

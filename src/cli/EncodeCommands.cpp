@@ -12,6 +12,41 @@ namespace vantrel::cli {
 
 namespace {
 
+constexpr std::string_view kEncodeText = VANTREL_TRANSLATE_NOOP(
+    "Cli", "按编辑页面的组合方式，显示一个动作的两个代码字节（十六进制）和说明");
+constexpr std::string_view kKeyboardText =
+    VANTREL_TRANSLATE_NOOP("Cli", "键盘动作：修饰键，加至多一个按键、字符或 HID 码");
+constexpr std::string_view kMouseText =
+    VANTREL_TRANSLATE_NOOP("Cli", "鼠标动作：按键，加至多一个指针移动或滚轮动作");
+constexpr std::string_view kGamepadText = VANTREL_TRANSLATE_NOOP("Cli", "游戏柄动作：八个按键之一");
+//: %1 is the name of a modifier key.
+constexpr std::string_view kCheckText = VANTREL_TRANSLATE_NOOP("Cli", "勾选 %1");
+//: %1 lists the names.
+constexpr std::string_view kKeyText = VANTREL_TRANSLATE_NOOP("Cli", "点选一个特殊键：%1");
+constexpr std::string_view kFunctionText = VANTREL_TRANSLATE_NOOP("Cli", "点选功能键 F1-F12");
+//: %1 lists the names.
+constexpr std::string_view kMediaText = VANTREL_TRANSLATE_NOOP("Cli", "点选一个多媒体键：%1");
+constexpr std::string_view kCharText =
+    VANTREL_TRANSLATE_NOOP("Cli", "点入字符输入框并键入此文本（编码其第一个字符）");
+constexpr std::string_view kHidText = VANTREL_TRANSLATE_NOOP(
+    "Cli", "点入 HID 码输入框并键入此文本（十进制用法码，取其除以 256 的余数）");
+constexpr std::string_view kLeftText = VANTREL_TRANSLATE_NOOP("Cli", "勾选左键");
+constexpr std::string_view kMiddleText = VANTREL_TRANSLATE_NOOP("Cli", "勾选中键");
+constexpr std::string_view kRightText = VANTREL_TRANSLATE_NOOP("Cli", "勾选右键");
+//: %1 lists the directions.
+constexpr std::string_view kMoveText = VANTREL_TRANSLATE_NOOP("Cli", "按入一个像素输入框：%1");
+constexpr std::string_view kPixelsText =
+    VANTREL_TRANSLATE_NOOP("Cli", "在 --move 的像素输入框中键入此文本（至多 127）");
+//: %1 lists the directions.
+constexpr std::string_view kWheelText = VANTREL_TRANSLATE_NOOP("Cli", "转动滚轮：%1");
+constexpr std::string_view kTicksText =
+    VANTREL_TRANSLATE_NOOP("Cli", "在 --wheel 的格数输入框中键入此文本（至多 127）");
+constexpr std::string_view kButtonText =
+    VANTREL_TRANSLATE_NOOP("Cli", "点选第 N 个按键（1-8）；不给出时为“无”");
+constexpr std::string_view kNameValue = VANTREL_TRANSLATE_NOOP("Cli", "名称");
+constexpr std::string_view kTextValue = VANTREL_TRANSLATE_NOOP("Cli", "文本");
+constexpr std::string_view kDirectionValue = VANTREL_TRANSLATE_NOOP("Cli", "方向");
+
 /// Raises the validation faults of `options` as one usage error, else hands
 /// them on as the page's entries hold them.
 void Deliver(const ActionOptions& options, Language language, const ActionHandler& onAction) {
@@ -56,31 +91,26 @@ void AddKeyboard(CLI::App& command, Language language, const ActionHandler& onAc
         NumberOption function;
     };
     auto values = std::make_shared<Values>();
-    CLI::App* sub = command.add_subcommand(
-        "keyboard", "A keyboard action: modifiers with at most one key, character or HID code");
-    sub->add_flag("--ctrl", values->flags.ctrl, "Check Ctrl");
-    sub->add_flag("--alt", values->flags.alt, "Check Alt");
-    sub->add_flag("--shift", values->flags.shift, "Check Shift");
-    sub->add_flag("--win", values->flags.win, "Check WIN");
-    values->key.given =
-        sub->add_option("--key", values->key.value, "Click a special key: " + JoinNames(KeyNames()))
-            ->type_name("NAME");
+    CLI::App* sub = command.add_subcommand("keyboard", CliText(language, kKeyboardText));
+    sub->add_flag("--ctrl", values->flags.ctrl, CliText(language, kCheckText, {"Ctrl"}));
+    sub->add_flag("--alt", values->flags.alt, CliText(language, kCheckText, {"Alt"}));
+    sub->add_flag("--shift", values->flags.shift, CliText(language, kCheckText, {"Shift"}));
+    sub->add_flag("--win", values->flags.win, CliText(language, kCheckText, {"WIN"}));
+    values->key.given = sub->add_option("--key", values->key.value,
+                                        CliText(language, kKeyText, {JoinNames(KeyNames())}))
+                            ->type_name(CliText(language, kNameValue));
     values->function.given =
-        sub->add_option("--fn", values->function.value, "Click function key F1-F12")
+        sub->add_option("--fn", values->function.value, CliText(language, kFunctionText))
             ->type_name(RangeName(1, 12))
             ->check(IntegerRange(1, 12, language));
     values->media.given = sub->add_option("--media", values->media.value,
-                                          "Click a multimedia key: " + JoinNames(MediaNames()))
-                              ->type_name("NAME");
+                                          CliText(language, kMediaText, {JoinNames(MediaNames())}))
+                              ->type_name(CliText(language, kNameValue));
     values->character.given =
-        sub->add_option("--char", values->character.value,
-                        "Click into the character entry and type TEXT (its first character "
-                        "is encoded)")
-            ->type_name("TEXT");
-    values->hid.given = sub->add_option("--hid", values->hid.value,
-                                        "Click into the HID-code entry and type TEXT (a decimal "
-                                        "usage, modulo 256)")
-                            ->type_name("TEXT");
+        sub->add_option("--char", values->character.value, CliText(language, kCharText))
+            ->type_name(CliText(language, kTextValue));
+    values->hid.given = sub->add_option("--hid", values->hid.value, CliText(language, kHidText))
+                            ->type_name(CliText(language, kTextValue));
     sub->callback([values, language, onAction] {
         KeyboardOptions options = values->flags;
         options.key = values->key.Get();
@@ -98,23 +128,24 @@ void AddMouse(CLI::App& command, Language language, const ActionHandler& onActio
         TextOption move, pixels, wheel, ticks;
     };
     auto values = std::make_shared<Values>();
-    CLI::App* sub = command.add_subcommand(
-        "mouse", "A mouse action: buttons with at most one pointer move or wheel motion");
-    sub->add_flag("--left", values->flags.left, "Check the left button");
-    sub->add_flag("--middle", values->flags.middle, "Check the middle button");
-    sub->add_flag("--right", values->flags.right, "Check the right button");
-    values->move.given = sub->add_option("--move", values->move.value,
-                                         "Press in a pixel field: " + JoinNames(MoveDirections()))
-                             ->type_name("DIRECTION");
-    values->pixels.given = sub->add_option("--pixels", values->pixels.value,
-                                           "Type TEXT into the pixel field of --move (at most 127)")
-                               ->type_name("TEXT");
-    values->wheel.given = sub->add_option("--wheel", values->wheel.value,
-                                          "Turn the wheel: " + JoinNames(WheelDirections()))
-                              ->type_name("DIRECTION");
-    values->ticks.given = sub->add_option("--ticks", values->ticks.value,
-                                          "Type TEXT into the tick field of --wheel (at most 127)")
-                              ->type_name("TEXT");
+    CLI::App* sub = command.add_subcommand("mouse", CliText(language, kMouseText));
+    sub->add_flag("--left", values->flags.left, CliText(language, kLeftText));
+    sub->add_flag("--middle", values->flags.middle, CliText(language, kMiddleText));
+    sub->add_flag("--right", values->flags.right, CliText(language, kRightText));
+    values->move.given =
+        sub->add_option("--move", values->move.value,
+                        CliText(language, kMoveText, {JoinNames(MoveDirections())}))
+            ->type_name(CliText(language, kDirectionValue));
+    values->pixels.given =
+        sub->add_option("--pixels", values->pixels.value, CliText(language, kPixelsText))
+            ->type_name(CliText(language, kTextValue));
+    values->wheel.given =
+        sub->add_option("--wheel", values->wheel.value,
+                        CliText(language, kWheelText, {JoinNames(WheelDirections())}))
+            ->type_name(CliText(language, kDirectionValue));
+    values->ticks.given =
+        sub->add_option("--ticks", values->ticks.value, CliText(language, kTicksText))
+            ->type_name(CliText(language, kTextValue));
     sub->callback([values, language, onAction] {
         MouseOptions options = values->flags;
         options.move = values->move.Get();
@@ -127,11 +158,10 @@ void AddMouse(CLI::App& command, Language language, const ActionHandler& onActio
 
 void AddGamepad(CLI::App& command, Language language, const ActionHandler& onAction) {
     auto button = std::make_shared<NumberOption>();
-    CLI::App* sub = command.add_subcommand("gamepad", "A gamepad action: one of eight buttons");
-    button->given =
-        sub->add_option("--button", button->value, "Click button N (1-8); without it, none")
-            ->type_name(RangeName(1, 8))
-            ->check(IntegerRange(1, 8, language));
+    CLI::App* sub = command.add_subcommand("gamepad", CliText(language, kGamepadText));
+    button->given = sub->add_option("--button", button->value, CliText(language, kButtonText))
+                        ->type_name(RangeName(1, 8))
+                        ->check(IntegerRange(1, 8, language));
     sub->callback([button, language, onAction] {
         Deliver(GamepadOptions{button->Get()}, language, onAction);
     });
@@ -153,10 +183,7 @@ void AddActionSubcommands(CLI::App& command, Language language, ActionHandler on
 }
 
 void AddEncodeCommands(CLI::App& app, CliContext& context) {
-    CLI::App* encode = app.add_subcommand(
-        "encode",
-        "Print the code bytes (hex) and the description of an action, as the editor page "
-        "composes it");
+    CLI::App* encode = app.add_subcommand("encode", context.Tr(kEncodeText));
     AddActionSubcommands(*encode, context.language, [&context](const ActionOptions& options) {
         const ComposedAction action = ComposeAction(options, context.reporter);
         if (action.result.refused) {

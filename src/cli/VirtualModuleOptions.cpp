@@ -68,30 +68,41 @@ bool ApplyFault(std::string_view fault, VirtualModule::Faults& faults) {
     return true;
 }
 
+constexpr std::string_view kGroupText =
+    VANTREL_TRANSLATE_NOOP("Cli", "模拟模块（与 --simulate 同用）");
+constexpr std::string_view kInterfacesText = VANTREL_TRANSLATE_NOOP(
+    "Cli",
+    "模拟模块提供的 HID 接口号，按枚举顺序，以逗号分隔（-1：未报告接口号），或 \"none\"；默认 1,2");
+constexpr std::string_view kListValue = VANTREL_TRANSLATE_NOOP("Cli", "列表");
+constexpr std::string_view kNotInterfacesText = VANTREL_TRANSLATE_NOOP("Cli", "不是接口号列表：%1");
+constexpr std::string_view kFaultText = VANTREL_TRANSLATE_NOOP(
+    "Cli",
+    "让模拟模块出错：init、open、read-timeout，或第 N 次的 command-write:N、data-write:N、"
+    "read:N（可多次给出）");
+constexpr std::string_view kFaultValue = VANTREL_TRANSLATE_NOOP("Cli", "故障");
+constexpr std::string_view kUnknownFaultText = VANTREL_TRANSLATE_NOOP("Cli", "没有这种故障：%1");
+
 }  // namespace
 
 void AddVirtualModuleOptions(CLI::App& app, CliContext& context) {
-    const std::string group = "Virtual module (with --simulate)";
-    app.add_option("--simulate-interfaces", context.simulateInterfaces,
-                   "The HID interface numbers the virtual module offers, in enumeration order, "
-                   "separated by commas (-1: none reported), or \"none\"; default 1,2")
-        ->type_name("LIST")
+    const std::string group = context.Tr(kGroupText);
+    app.add_option("--simulate-interfaces", context.simulateInterfaces, context.Tr(kInterfacesText))
+        ->type_name(context.Tr(kListValue))
         ->group(group)
         ->check(CLI::Validator(
-            [](std::string& text) {
+            [&context](std::string& text) {
                 return ParseInterfaces(text) ? std::string()
-                                             : "not a list of interface numbers: " + text;
+                                             : context.Tr(kNotInterfacesText, {text});
             },
             "", "InterfaceList"));
-    app.add_option("--simulate-fault", context.simulateFaults,
-                   "Make the virtual module fail: init, open, read-timeout, or the N-th "
-                   "command-write:N, data-write:N, read:N (may be repeated)")
-        ->option_text("FAULT")
+    app.add_option("--simulate-fault", context.simulateFaults, context.Tr(kFaultText))
+        ->option_text(context.Tr(kFaultValue))
         ->group(group)
         ->check(CLI::Validator(
-            [](std::string& text) {
+            [&context](std::string& text) {
                 VirtualModule::Faults ignored;
-                return ApplyFault(text, ignored) ? std::string() : "unknown fault: " + text;
+                return ApplyFault(text, ignored) ? std::string()
+                                                 : context.Tr(kUnknownFaultText, {text});
             },
             "", "FaultName"));
 }
