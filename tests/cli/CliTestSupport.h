@@ -35,17 +35,11 @@ struct CliRun {
 };
 
 /// Runs the command-line tool in-process; args[0] is the program name. The
-/// tool speaks English unless `args` choose the language.
+/// tool speaks Chinese unless `args` choose the language (--lang en).
 inline CliRun RunCliWith(const std::vector<std::string>& args) {
     std::vector<const char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(arg.c_str());
-    }
-    const bool chosen = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
-        return arg == "--lang" || arg.rfind("--lang=", 0) == 0;
-    });
-    if (!chosen && !argv.empty()) {
-        argv.insert(argv.begin() + 1, {"--lang", "en"});
     }
     std::ostringstream out;
     std::ostringstream err;

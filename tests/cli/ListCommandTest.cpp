@@ -24,9 +24,9 @@ TEST(ListCommandTest, ExplainsTheChoiceForEachInterfaceSetUp) {
     const Case cases[] = {
         {"1,2",
          0,
-         {"HID interfaces of 0B05:185F: 2", "#1 virtual-module:0", "   interface: 1",
+         {"HID interfaces of 0B05:185F: 2", "#1 virtual-module:0", "   interface 1",
           "   opens: yes", "   not chosen: interface 2 (#2) is preferred", "#2 virtual-module:1",
-          "   interface: 2, usage page 0xFF00, usage 0x0001",
+          "   interface 2, usage page 0xFF00, usage 0x0001",
           "   chosen: the first entry with interface 2"}},
         {"1",
          0,
@@ -37,8 +37,8 @@ TEST(ListCommandTest, ExplainsTheChoiceForEachInterfaceSetUp) {
           "not chosen: only the first entry with interface 2 (#1) is tried"}},
         {"3,-1",
          1,
-         {"interface: 3", "not chosen: interface 3; the tool talks to interface 2, else 1",
-          "interface: none reported",
+         {"interface 3", "not chosen: interface 3; the tool talks to interface 2, else 1",
+          "no interface number reported, usage page",
           "not chosen: no interface number reported; the tool talks to interface 2, else 1",
           "None of them can be used"}},
     };
@@ -46,7 +46,8 @@ TEST(ListCommandTest, ExplainsTheChoiceForEachInterfaceSetUp) {
         SCOPED_TRACE(c.interfaces);
         CliSandbox box;
         box.SetImage(test::FactoryImage());
-        const CliRun run = box.Simulate({"list"}, {"--simulate-interfaces", c.interfaces});
+        const CliRun run =
+            box.Simulate({"list"}, {"--lang", "en", "--simulate-interfaces", c.interfaces});
         EXPECT_EQ(run.status, c.status);
         std::size_t at = 0;
         for (const std::string& line : c.lines) {
@@ -64,7 +65,7 @@ TEST(ListCommandTest, NoDeviceSaysHowToCheckTheCableAndThePermission) {
     box.SetImage(test::FactoryImage());
     for (const char* global : {"--simulate-interfaces=none", "--simulate-fault=init"}) {
         SCOPED_TRACE(global);
-        const CliRun run = box.Simulate({"list"}, {global});
+        const CliRun run = box.Simulate({"list"}, {"--lang", "en", global});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "No HID interface of 0B05:185F found.\n");
         EXPECT_TRUE(Contains(run.err, "lsusb -d 0b05:185f"));
@@ -75,7 +76,7 @@ TEST(ListCommandTest, NoDeviceSaysHowToCheckTheCableAndThePermission) {
 TEST(ListCommandTest, AnInterfaceThatCannotBeOpenedIsNotChosen) {
     CliSandbox box;
     box.SetImage(test::FactoryImage());
-    const CliRun run = box.Simulate({"list"}, {"--simulate-fault", "open"});
+    const CliRun run = box.Simulate({"list"}, {"--lang", "en", "--simulate-fault", "open"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.out, "opens: no (virtual module: open refused)"));
     EXPECT_TRUE(Contains(run.out, "not chosen: it cannot be opened"));

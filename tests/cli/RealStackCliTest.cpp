@@ -133,17 +133,17 @@ TEST_F(RealStackCliTest, WriteKeyLandsAtItsSlot) {
 }
 
 TEST_F(RealStackCliTest, ListShowsEveryInterfaceAndTheChosenOne) {
-    const ProgramRun run = Cli({"list"});
+    const ProgramRun run = Cli({"list", "--lang", "en"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "HID interfaces of 0B05:185F: 2\n"
               "#1 /dev/hidraw0\n"
-              "   interface: 1, usage page 0xFF00, usage 0x0001\n"
+              "   interface 1, usage page 0xFF00, usage 0x0001\n"
               "   serial: VT-DOUBLE-0001\n"
               "   opens: yes\n"
               "   not chosen: interface 2 (#2) is preferred\n"
               "#2 /dev/hidraw1\n"
-              "   interface: 2, usage page 0xFF00, usage 0x0001\n"
+              "   interface 2, usage page 0xFF00, usage 0x0001\n"
               "   serial: VT-DOUBLE-0001\n"
               "   opens: yes\n"
               "   chosen: the first entry with interface 2\n");
@@ -155,7 +155,7 @@ TEST_F(RealStackCliTest, ListShowsEveryInterfaceAndTheChosenOne) {
 TEST_F(RealStackCliTest, RefusedOpenIsExplainedWithTheUdevRule) {
     Double().RefuseOpen(0);
     Double().RefuseOpen(1);
-    const ProgramRun list = Cli({"list"}, test::GiveUpFileAccessOverrideForGood);
+    const ProgramRun list = Cli({"list", "--lang", "en"}, test::GiveUpFileAccessOverrideForGood);
     EXPECT_EQ(list.status, 1);
     EXPECT_NE(list.out.find("opens: no, permission denied"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("None of them can be used"), std::string::npos) << list.out;

@@ -150,7 +150,7 @@ TEST_F(ConfigCommandsTest, GetSaysWhichNamesTheFileHas) {
         {twoKeys, {"get", "String", "phone"}, "的节 [String] 中没有 phone，此节的键：man\n"},
         {"[int]\n", {"get", "int", "KeyNum"}, "的节 [int] 中没有 KeyNum，此节没有键\n"},
         {"", {"get", "int", "KeyNum"}, "中没有节 [int]，文件中没有任何节\n"},
-        {twoKeys, {"get", "Empty", "KeyDelay"}, "[Empty] KeyDelay has no value\n"},
+        {twoKeys, {"get", "Empty", "KeyDelay"}, "[Empty] KeyDelay 没有值\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -148,24 +148,25 @@ TEST(EncodeCommand, RefusedCountPrintsThePagesMessageAndNothingElse) {
 
 TEST(EncodeCommand, UsageErrorsExitWithTwo) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{}, "A subcommand is required"},
-        {{"keyboard", "--key", "enter", "--char", "a"}, "use at most one of --key"},
-        {{"keyboard", "--key", "return"}, "unknown --key name \"return\""},
+        {{}, "缺少命令：请给出一个命令"},
+        {{"keyboard", "--key", "enter", "--char", "a"},
+         "--key、--fn、--media、--char、--hid 最多只能用一个"},
+        {{"keyboard", "--key", "return"}, "--key 没有名称“return”"},
         {{"keyboard", "--fn", "13"}, "--fn: 须为 1 到 12 之间的整数，不能是“13”\n"},
         {{"keyboard", "--fn", "x"}, "--fn: 须为 1 到 12 之间的整数，不能是“x”\n"},
         {{"keyboard", "--fn="}, "--fn: 须为 1 到 12 之间的整数，不能是“”\n"},
         {{"keyboard", "--fn", "1\xFF"}, "--fn: 须为 1 到 12 之间的整数\n"},
-        {{"mouse", "--move", "up", "--wheel", "forward"}, "use at most one of --move and --wheel"},
-        {{"mouse", "--ticks", "3"}, "--ticks needs --wheel"},
+        {{"mouse", "--move", "up", "--wheel", "forward"}, "--move 和 --wheel 最多只能用一个"},
+        {{"mouse", "--ticks", "3"}, "--ticks 需要 --wheel"},
         {{"gamepad", "--button", "0"}, "--button: 须为 1 到 8 之间的整数，不能是“0”\n"},
         {{"gamepad", "--button", "9"}, "--button: 须为 1 到 8 之间的整数，不能是“9”\n"},
         // Text that is not UTF-8 is refused, and not repeated in the message.
-        {{"keyboard", "--char", "a\xFF"}, "--char is not valid UTF-8 text"},
-        {{"keyboard", "--hid", "4\xC0\x80"}, "--hid is not valid UTF-8 text"},
-        {{"keyboard", "--key", "ent\xE9r"}, "--key is not valid UTF-8 text"},
-        {{"mouse", "--move", "up", "--pixels", "5\xED\xA0\x80"}, "--pixels is not valid UTF-8"},
+        {{"keyboard", "--char", "a\xFF"}, "--char 不是有效的 UTF-8 文本"},
+        {{"keyboard", "--hid", "4\xC0\x80"}, "--hid 不是有效的 UTF-8 文本"},
+        {{"keyboard", "--key", "ent\xE9r"}, "--key 不是有效的 UTF-8 文本"},
+        {{"mouse", "--move", "up", "--pixels", "5\xED\xA0\x80"}, "--pixels 不是有效的 UTF-8"},
         {{"mouse", "--wheel", "forward", "--ticks", "\xF4\x90\x80\x80"},
-         "--ticks is not valid UTF-8"},
+         "--ticks 不是有效的 UTF-8"},
     };
     for (const auto& [args, message] : cases) {
         const CliRun run = Encode(args);
