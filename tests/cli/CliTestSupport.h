@@ -14,17 +14,10 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "core/Language.h"
 #include "device/VirtualModule.h"
 #include "support/TestFiles.h"
 
 namespace vantrel::test {
-
-/// A text of the tool as the English run shows it: `source` is the Chinese
-/// text the tool marks, `context` "Messages" or "Cli".
-inline std::string English(std::string_view source, std::string_view context = "Messages") {
-    return std::string(Translate(Language::English, context, source));
-}
 
 using Bytes = std::vector<std::uint8_t>;
 
