@@ -34,12 +34,12 @@ constexpr std::string_view kNoKeysText = VANTREL_TRANSLATE_NOOP("Messages", "无
 // The lines of a dry run (vantrel-cli's output).
 constexpr std::string_view kResetPlanText =
     VANTREL_TRANSLATE_NOOP("Cli", "factory-reset: 参数与 KEY-1 到 KEY-30 恢复为出厂值");
-//: %1 the module address, %2 the bytes (each after a blank).
+//: %1 the module address, %2 the bytes.
 constexpr std::string_view kParametersPlanText =
-    VANTREL_TRANSLATE_NOOP("Cli", "parameters: 地址 %1：%2  （-- 保持模块中原有的值）");
+    VANTREL_TRANSLATE_NOOP("Cli", "parameters：地址 %1：%2  （-- 保持模块中原有的值）");
 //: %1 the key number, %2 the module address, %3 the record's bytes, %4 the
 //: action's description.
-constexpr std::string_view kKeyPlanText = VANTREL_TRANSLATE_NOOP("Cli", "KEY-%1: 地址 %2：%3  %4");
+constexpr std::string_view kKeyPlanText = VANTREL_TRANSLATE_NOOP("Cli", "KEY-%1：地址 %2：%3  %4");
 
 std::string KeyList(const std::vector<int>& keys, Language language) {
     if (keys.empty()) {
@@ -190,7 +190,7 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language
                                      "00"};
         std::string line;
         for (const std::string& byte : bytes) {
-            line += " " + byte;
+            line += (line.empty() ? "" : " ") + byte;
         }
         lines.push_back(FillMessage(Translate(language, "Cli", kParametersPlanText),
                                     {std::to_string(kParameterAddress), line}));
