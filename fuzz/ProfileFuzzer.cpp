@@ -65,7 +65,7 @@ void CheckReadBack(const ProfilePlan& plan) {
         entries.push_back({key.keyNumber, key.action, key.description});
     }
     const std::string text = WriteProfile({"read back"}, plan.parameters, entries);
-    const CheckedProfile again = CheckProfile(text, kMaxSlots);
+    const CheckedProfile again = CheckProfile(text, Language::English);
     Check(again.problems.empty());
     Check(again.plan.parameters == plan.parameters);
     Check(again.plan.keys.size() == plan.keys.size());
@@ -84,7 +84,7 @@ void CheckReadBack(const ProfilePlan& plan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const CheckedProfile checked = CheckProfile(text, kMaxSlots);
+    const CheckedProfile checked = CheckProfile(text, Language::English);
     CheckProblems(checked, text);
     if (!checked.problems.empty()) {
         Check(!checked.plan.parameters && checked.plan.keys.empty());

@@ -19,12 +19,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ParametersLine(const ProfileParameters& parameters) {
-    const std::string baud =
-        parameters.baud != 0 ? "baud " + std::to_string(parameters.baud) + ", " : std::string();
-    return "parameters = " + baud + "work-mode " + std::to_string(parameters.workMode) +
-           ", long-press-repeat " + (parameters.longPressRepeat ? "yes" : "no") + ", debounce " +
-           std::to_string(parameters.debounceMs) + " ms";
+// Help of apply and export.
+constexpr std::string_view kApplyDescription =
+    VANTREL_TRANSLATE_NOOP("Cli", "检查方案（YAML），并把其中的参数和按键动作写入模块");
+constexpr std::string_view kApplyFileHelp = VANTREL_TRANSLATE_NOOP("Cli", "方案文件");
+constexpr std::string_view kDryRunHelp =
+    VANTREL_TRANSLATE_NOOP("Cli", "不写入，只列出每条记录的地址和字节");
+constexpr std::string_view kExportDescription =
+    VANTREL_TRANSLATE_NOOP("Cli", "把本工具写入模块的内容写成方案（- 表示标准输出）");
+constexpr std::string_view kExportFileHelp = VANTREL_TRANSLATE_NOOP("Cli", "要写的方案文件");
+constexpr std::string_view kModuleHelp =
+    VANTREL_TRANSLATE_NOOP("Cli", "模块的记录标识（export 列出的那样），用于模块没有连接时");
+constexpr std::string_view kFileValue = VANTREL_TRANSLATE_NOOP("Cli", "文件");
+constexpr std::string_view kIdValue = VANTREL_TRANSLATE_NOOP("Cli", "标识");
+
+// What apply and export print. Field names and their values are YAML.
+//: %1 the baud part (kBaudPartText) or nothing, %2 the work mode, %3 yes or
+//: no, %4 the debounce time.
+constexpr std::string_view kParametersLineText = VANTREL_TRANSLATE_NOOP(
+    "Cli", "parameters = %1work-mode %2，long-press-repeat %3，debounce %4 毫秒");
+//: %1 the baud setting (1-3).
+constexpr std::string_view kBaudPartText = VANTREL_TRANSLATE_NOOP("Cli", "baud %1，");
+//: %1 the file, %2 the module's id.
+constexpr std::string_view kExportedText = VANTREL_TRANSLATE_NOOP("Cli", "%1：模块 %2 的方案");
+constexpr std::string_view kModuleUnknownText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "模块没有连接，无法得知要导出哪一份记录；请用 --module 给出它的记录标识。");
+
+std::string ParametersLine(const ProfileParameters& parameters, const CliContext& context) {
+    const std::string baud = parameters.baud != 0
+                                 ? context.Tr(kBaudPartText, {std::to_string(parameters.baud)})
+                                 : std::string();
+    return context.Tr(kParametersLineText, {baud, std::to_string(parameters.workMode),
+                                            parameters.longPressRepeat ? "yes" : "no",
+                                            std::to_string(parameters.debounceMs)});
 }
 
 struct ApplyArgs {
@@ -35,19 +62,19 @@ struct ApplyArgs {
 int Apply(CliContext& context, const ApplyArgs& args) {
     int keyNum = 0;
     const bool configPresent = LoadKeyNum(context, context.reporter, keyNum);
-    const CheckedProfileFile checked = CheckProfileFile(PathFromUtf8(args.file));
+    const CheckedProfileFile checked = CheckProfileFile(PathFromUtf8(args.file), context.language);
     if (!checked.plan) {
         for (const std::string& problem : checked.problems) {
             context.reporter.ShowMessage(problem);
         }
-        context.reporter.ShowMessage("Nothing was written.");
+        context.reporter.ShowMessage(kNothingWrittenText);
         return kExitUsage;
     }
     const ProfilePlan& plan = *checked.plan;
     WarnOfSlotsBeyondKeyNum(context, args.file, plan, configPresent, keyNum);
 
     if (args.dryRun) {
-        for (const std::string& line : DescribePlan(plan)) {
+        for (const std::string& line : DescribePlan(plan, context.language)) {
             context.out << line << '\n';
         }
         return kExitOk;
@@ -63,7 +90,7 @@ int Apply(CliContext& context, const ApplyArgs& args) {
             context.reporter.ShowMessage(link.LastOpenError());
             AdviseOnOpenFailure(context, *port, link.LastOpenError());
         }
-        context.reporter.ShowMessage("Nothing was written.");
+        context.reporter.ShowMessage(kNothingWrittenText);
         return kExitFailed;
     }
     const std::optional<std::string> moduleId = CurrentModuleId(context, *port);
@@ -75,15 +102,17 @@ int Apply(CliContext& context, const ApplyArgs& args) {
         }
     };
     print.parametersWritten = [&context](const ProfileParameters& parameters) {
-        context.out << ParametersLine(parameters) << '\n';
+        context.out << ParametersLine(parameters, context) << '\n';
     };
     print.keyWritten = [&context](const KeyWrite& key) {
         context.out << KeyLogLine(key.keyNumber, key.description) << '\n';
     };
-    const ApplyObserver observer = RecordingObserver(moduleId, context.reporter, print);
-    const ApplyOutcome outcome = ApplyProfile(link, plan, context.reporter, observer);
+    const ApplyObserver observer =
+        RecordingObserver(moduleId, context.language, context.reporter, print);
+    const ApplyOutcome outcome =
+        ApplyProfile(link, plan, context.language, context.reporter, observer);
     if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
-        context.reporter.ShowMessage(DescribeStop(outcome));
+        context.reporter.ShowMessage(DescribeStop(outcome, context.language));
     }
     return outcome.Succeeded() ? kExitOk : kExitFailed;
 }
@@ -107,16 +136,14 @@ int Export(CliContext& context, const ExportArgs& args) {
         const std::optional<std::string> id = CurrentModuleId(context, *port);
         port->Exit();
         if (!id) {
-            context.reporter.ShowMessage(
-                "The module is not attached, so it cannot be told which record to export; "
-                "give its id with --module ID.");
+            context.reporter.ShowMessage(kModuleUnknownText);
             return kExitFailed;
         }
         moduleId = *id;
     }
 
     std::string error;
-    const std::optional<std::string> profile = ExportProfileText(moduleId, error);
+    const std::optional<std::string> profile = ExportProfileText(moduleId, context.language, error);
     if (!profile) {
         context.reporter.ShowMessage(error);
         return kExitFailed;
@@ -129,7 +156,7 @@ int Export(CliContext& context, const ExportArgs& args) {
         context.reporter.ShowMessage(error);
         return kExitFailed;
     }
-    context.out << args.file << ": profile of module " << moduleId << '\n';
+    context.out << context.Tr(kExportedText, {args.file, moduleId}) << '\n';
     return kExitOk;
 }
 
@@ -165,21 +192,22 @@ void NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionTyp
                     CodeBytes code, const std::string& description,
                     const std::optional<ActionOptions>& options) {
     if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
-        RecordKeyWrite(*id, keyNumber - 1, type, code, description, options, context.reporter);
+        RecordKeyWrite(*id, keyNumber - 1, type, code, description, options, context.language,
+                       context.reporter);
     }
 }
 
 void NoteParametersWritten(CliContext& context, HidPort& port,
                            const RecordedParameters& parameters) {
     if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
-        RecordParameterWrite(*id, parameters, context.reporter);
+        RecordParameterWrite(*id, parameters, context.language, context.reporter);
     }
 }
 
 void NoteFactoryReset(CliContext& context, HidPort& port, bool parametersWritten,
                       bool keysWritten) {
     if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
-        RecordFactoryReset(*id, parametersWritten, keysWritten, context.reporter);
+        RecordFactoryReset(*id, parametersWritten, keysWritten, context.language, context.reporter);
     }
 }
 
@@ -187,20 +215,20 @@ void AddProfileCommands(CLI::App& app, CliContext& context) {
     AddListCommand(app, context);
 
     auto apply = std::make_shared<ApplyArgs>();
-    CLI::App* applyCommand = app.add_subcommand(
-        "apply", "Check a profile (YAML) and write its parameters and key actions to the module");
-    applyCommand->add_option("FILE", apply->file, "The profile")->required();
-    applyCommand->add_flag("--dry-run", apply->dryRun,
-                           "Print the address and bytes of every record instead of writing");
+    CLI::App* applyCommand = app.add_subcommand("apply", context.Tr(kApplyDescription));
+    applyCommand->add_option(context.Tr(kFileValue), apply->file, context.Tr(kApplyFileHelp))
+        ->required()
+        ->type_name("");
+    applyCommand->add_flag("--dry-run", apply->dryRun, context.Tr(kDryRunHelp));
     applyCommand->callback([&context, apply] { context.exitCode = Apply(context, *apply); });
 
     auto exportArgs = std::make_shared<ExportArgs>();
-    CLI::App* exportCommand = app.add_subcommand(
-        "export", "Write a profile of what this tool has written to the module (- for stdout)");
-    exportCommand->add_option("FILE", exportArgs->file, "The profile to write")->required();
-    exportCommand->add_option("--module", exportArgs->module,
-                              "The module's record id (as export lists them), when it is not "
-                              "attached");
+    CLI::App* exportCommand = app.add_subcommand("export", context.Tr(kExportDescription));
+    exportCommand->add_option(context.Tr(kFileValue), exportArgs->file, context.Tr(kExportFileHelp))
+        ->required()
+        ->type_name("");
+    exportCommand->add_option("--module", exportArgs->module, context.Tr(kModuleHelp))
+        ->type_name(context.Tr(kIdValue));
     exportCommand->callback(
         [&context, exportArgs] { context.exitCode = Export(context, *exportArgs); });
 }

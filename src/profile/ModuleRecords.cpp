@@ -22,6 +22,67 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kRecordFileName = "modules.yaml";
+
+// Faults of a damaged record file, each after its place and the module (and
+// key) it concerns.
+constexpr std::string_view kModulesExpectedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "应是 modules: {ID: {...}}");
+constexpr std::string_view kEntryExpectedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "应给出 parameters 和 keys");
+constexpr std::string_view kKeysNotMappingText =
+    VANTREL_TRANSLATE_NOOP("Messages", "keys 不是映射");
+constexpr std::string_view kNotKeyNumberText = VANTREL_TRANSLATE_NOOP("Messages", "不是按键编号");
+constexpr std::string_view kKeyEntryExpectedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "应给出 raw 和 description");
+//: %1 the field.
+constexpr std::string_view kUnexpectedFieldText =
+    VANTREL_TRANSLATE_NOOP("Messages", "意外的字段 %1");
+constexpr std::string_view kNoRawText = VANTREL_TRANSLATE_NOOP("Messages", "没有 raw 动作");
+constexpr std::string_view kParametersNotMappingText =
+    VANTREL_TRANSLATE_NOOP("Messages", "parameters 不是映射");
+//: %1 the field of the parameters.
+constexpr std::string_view kParameterNumberText =
+    VANTREL_TRANSLATE_NOOP("Messages", "parameters 的 %1 应是数字");
+
+// What updating the record tells the operator; the write itself succeeded.
+constexpr std::string_view kNoDataDirectoryText =
+    VANTREL_TRANSLATE_NOOP("Messages", "不保存写入记录：没有数据目录（HOME 未设置）。");
+//: %1 why the record cannot be read.
+constexpr std::string_view kRecordLeftText =
+    VANTREL_TRANSLATE_NOOP("Messages", "写入记录保持原样（%1）；这次写入没有记录。");
+//: %1 why it could not be saved.
+constexpr std::string_view kRecordNotSavedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "写入记录无法保存（%1）。");
+
+// The comment at the top of the record file, one line each.
+constexpr std::string_view kRecordCommentText =
+    VANTREL_TRANSLATE_NOOP("Messages", "vantrel 最近写入各模块的内容（模块的内容无法读回）。");
+constexpr std::string_view kRecordUseText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "由本工具维护；`vantrel-cli export 文件` 把一个模块的记录变成方案。");
+
+// Why there is nothing to export.
+constexpr std::string_view kNothingRecordedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "没有数据目录（HOME 未设置）：没有任何记录。");
+//: %1 why the record cannot be read.
+constexpr std::string_view kRecordUnreadableText =
+    VANTREL_TRANSLATE_NOOP("Messages", "无法读取写入记录：%1");
+//: %1 the module's id.
+constexpr std::string_view kNoRecordText =
+    VANTREL_TRANSLATE_NOOP("Messages", "模块 %1 没有任何记录。");
+//: %1 the sentence above, %2 the ids of the recorded modules, each on a line
+//: of its own.
+constexpr std::string_view kRecordedModulesText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1有记录的模块：%2");
+
+// The comments at the top of an exported profile.
+//: %1 the module's id.
+constexpr std::string_view kProfileHeaderText =
+    VANTREL_TRANSLATE_NOOP("Messages", "方案：vantrel 写入模块 %1 的内容。");
+constexpr std::string_view kProfileApplyText =
+    VANTREL_TRANSLATE_NOOP("Messages", "写入模块：vantrel-cli apply 文件");
+//: %1 the parameters as recorded.
+constexpr std::string_view kParametersOutOfProfileText =
+    VANTREL_TRANSLATE_NOOP("Messages", "最后写入的参数（%1）无法写进方案。");
 constexpr std::string_view kFactoryDescription = "factory default";
 /// The parameters of the factory reset's first transfer, as indexes.
 constexpr RecordedParameters kFactoryParameters{2, 4, 1, 40};
@@ -32,8 +93,7 @@ std::optional<RecordedKey> ReadRecordedKey(const YAML::Node& node, int slot,
                                            const YAML::Mark& where, const std::string& context,
                                            profile_yaml::Problems& problems) {
     if (!node.IsMap()) {
-        problems.Add(profile_yaml::PlaceOf(node, where),
-                     context + ": expected raw and description");
+        problems.AddInContext(profile_yaml::PlaceOf(node, where), context, kKeyEntryExpectedText);
         return std::nullopt;
     }
     std::optional<profile_yaml::ReadAction> raw;
@@ -52,13 +112,13 @@ std::optional<RecordedKey> ReadRecordedKey(const YAML::Node& node, int slot,
         } else if (name == "description" && it->second.IsScalar()) {
             key.description = it->second.Scalar();
         } else {
-            problems.Add(mark, context + ": unexpected " + name);
+            problems.AddInContext(mark, context, kUnexpectedFieldText, {name});
             sound = false;
         }
     }
     if (!raw) {
         if (sound) {
-            problems.Add(where, context + ": no raw action");
+            problems.AddInContext(where, context, kNoRawText);
         }
         return std::nullopt;
     }
@@ -98,14 +158,15 @@ std::optional<RecordedParameters> ReadRecordedParameters(const YAML::Node& node,
                                                    {"long-press", &parameters.longPressIndex},
                                                    {"debounce", &parameters.debounceMs}};
     if (!node.IsMap()) {
-        problems.Add(profile_yaml::PlaceOf(node, where), context + ": parameters not a mapping");
+        problems.AddInContext(profile_yaml::PlaceOf(node, where), context,
+                              kParametersNotMappingText);
         return std::nullopt;
     }
     for (const auto& [name, value] : fields) {
         const std::optional<int> number = profile_yaml::ReadInteger(node[name]);
         if (!number) {
-            problems.Add(profile_yaml::PlaceOf(node, where),
-                         context + ": parameters need " + name + " as a number");
+            problems.AddInContext(profile_yaml::PlaceOf(node, where), context, kParameterNumberText,
+                                  {name});
             return std::nullopt;
         }
         *value = *number;
@@ -144,26 +205,24 @@ bool IsBlankText(std::string_view text) {
 // record's lock, so that tools recording at the same time never lose each
 // other's entries. A record that cannot be read is left as it is.
 template <class Change>
-void UpdateRecord(Reporter& reporter, Change&& change) {
+void UpdateRecord(Language language, Reporter& reporter, Change&& change) {
     const fs::path file = ModuleRecordFile();
     if (file.empty()) {
-        reporter.ShowMessage(
-            "The record of written actions is not kept: no data directory (HOME is not set).");
+        reporter.ShowMessage(kNoDataDirectoryText);
         return;
     }
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     std::string error;
     const std::optional<FileLock> lock = FileLock::Acquire(file, error);
-    ModuleRecordStore store(file);
+    ModuleRecordStore store(file, language);
     if (!lock || !store.Load(error)) {
-        reporter.ShowMessage("The record of written actions is left as it is (" + error +
-                             "); this write is not recorded.");
+        reporter.ShowPatternMessage(kRecordLeftText, {error});
         return;
     }
     change(store);
     if (!store.Save(error)) {
-        reporter.ShowMessage("The record of written actions could not be saved (" + error + ").");
+        reporter.ShowPatternMessage(kRecordNotSavedText, {error});
     }
 }
 
@@ -233,7 +292,7 @@ bool ModuleRecordStore::Load(std::string& error) {
     }
     const std::string& text = file.bytes;
 
-    profile_yaml::Problems problems;
+    profile_yaml::Problems problems(m_language);
     try {
         const YAML::Node root = YAML::Load(text);
         const YAML::Node modules =
@@ -242,22 +301,22 @@ bool ModuleRecordStore::Load(std::string& error) {
         // that reads as no value (a stray ",") is damage, not emptiness.
         const bool blank = root.IsNull() && IsBlankText(text);
         if (!blank && (!modules.IsDefined() || !(modules.IsMap() || modules.IsNull()))) {
-            problems.Add(root.Mark(), "expected modules: {ID: {...}}");
+            problems.Add(root.Mark(), problems.Text(kModulesExpectedText));
         }
         for (auto it = modules.begin(); modules.IsDefined() && it != modules.end(); ++it) {
             const std::string id = it->first.Scalar();
             const YAML::Mark where = it->first.Mark();
             const YAML::Node entry = it->second;  // a copy: the iterator gives a temporary
             if (!entry.IsMap()) {
-                problems.Add(where, id + ": expected parameters and keys");
+                problems.AddInContext(where, id, kEntryExpectedText);
                 continue;
             }
             ModuleRecord record;
             if (const YAML::Node reset = entry["factory-reset"]) {
                 const std::optional<bool> done = profile_yaml::ReadBool(reset);
                 if (!done) {
-                    problems.Add(profile_yaml::PlaceOf(reset, where),
-                                 id + ": factory-reset takes true or false");
+                    problems.AddInContext(profile_yaml::PlaceOf(reset, where), id,
+                                          profile_yaml::kFactoryResetFlagText);
                 }
                 record.factoryReset = done.value_or(false);
             }
@@ -266,13 +325,13 @@ bool ModuleRecordStore::Load(std::string& error) {
             }
             const YAML::Node keys = entry["keys"];
             if (keys && !keys.IsMap()) {
-                problems.Add(where, id + ": keys is not a mapping");
+                problems.AddInContext(where, id, kKeysNotMappingText);
                 continue;
             }
             for (auto key = keys.begin(); keys && key != keys.end(); ++key) {
                 const std::optional<int> number = profile_yaml::ReadInteger(key->first);
                 if (!number || *number < 1 || *number > kMaxSlots) {
-                    problems.Add(key->first.Mark(), id + ": not a key number");
+                    problems.AddInContext(key->first.Mark(), id, kNotKeyNumberText);
                     continue;
                 }
                 const std::string context = id + " KEY-" + std::to_string(*number);
@@ -288,17 +347,16 @@ bool ModuleRecordStore::Load(std::string& error) {
     }
     if (!problems.Empty()) {
         m_modules.clear();
-        error = FormatProblem(PathToUtf8(m_file), problems.Sorted().front());
+        error = FormatProblem(PathToUtf8(m_file), problems.Sorted().front(), m_language);
         return false;
     }
     return true;
 }
 
 bool ModuleRecordStore::Save(std::string& error) const {
-    std::string text =
-        "# What vantrel last wrote to each module (the module cannot be read back).\n"
-        "# Kept by the tool; `vantrel-cli export FILE` turns a module's entry into a profile.\n"
-        "modules:\n";
+    std::string text = "# " + std::string(Translate(m_language, "Messages", kRecordCommentText)) +
+                       "\n# " + std::string(Translate(m_language, "Messages", kRecordUseText)) +
+                       "\nmodules:\n";
     for (const auto& [id, record] : m_modules) {
         text += "  " + profile_yaml::Quoted(id) + ":\n";
         if (record.factoryReset) {
@@ -343,11 +401,11 @@ namespace {
 
 void RecordRawKey(const std::string& moduleId, int slot, const RawAction& raw,
                   const std::string& description, const std::optional<ActionOptions>& options,
-                  Reporter& reporter) {
+                  Language language, Reporter& reporter) {
     if (slot < 0 || slot >= kMaxSlots) {
         return;
     }
-    UpdateRecord(reporter, [&](ModuleRecordStore& store) {
+    UpdateRecord(language, reporter, [&](ModuleRecordStore& store) {
         RecordedKey& key = store.Get(moduleId).keys[slot];
         key.raw = raw;
         key.description = description;
@@ -359,19 +417,19 @@ void RecordRawKey(const std::string& moduleId, int slot, const RawAction& raw,
 
 void RecordKeyWrite(const std::string& moduleId, int slot, ActionType type, CodeBytes code,
                     const std::string& description, const std::optional<ActionOptions>& options,
-                    Reporter& reporter) {
-    RecordRawKey(moduleId, slot, RawAction{type, code}, description, options, reporter);
+                    Language language, Reporter& reporter) {
+    RecordRawKey(moduleId, slot, RawAction{type, code}, description, options, language, reporter);
 }
 
 void RecordParameterWrite(const std::string& moduleId, const RecordedParameters& parameters,
-                          Reporter& reporter) {
-    UpdateRecord(reporter,
+                          Language language, Reporter& reporter) {
+    UpdateRecord(language, reporter,
                  [&](ModuleRecordStore& store) { store.Get(moduleId).parameters = parameters; });
 }
 
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
-                        Reporter& reporter) {
-    UpdateRecord(reporter, [&](ModuleRecordStore& store) {
+                        Language language, Reporter& reporter) {
+    UpdateRecord(language, reporter, [&](ModuleRecordStore& store) {
         ModuleRecord& record = store.Get(moduleId);
         if (parametersWritten && keysWritten) {
             // What the reset overwrote is no longer in the module; keys above
@@ -396,35 +454,36 @@ void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, boo
     });
 }
 
-ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Reporter& reporter,
-                                ApplyObserver next) {
+ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Language language,
+                                Reporter& reporter, ApplyObserver next) {
     ApplyObserver observer;
-    observer.factoryReset = [moduleId, &reporter, then = next.factoryReset](bool parameters,
-                                                                            bool keys) {
+    observer.factoryReset = [moduleId, language, &reporter, then = next.factoryReset](
+                                bool parameters, bool keys) {
         if (moduleId) {
-            RecordFactoryReset(*moduleId, parameters, keys, reporter);
+            RecordFactoryReset(*moduleId, parameters, keys, language, reporter);
         }
         if (then) {
             then(parameters, keys);
         }
     };
-    observer.parametersWritten = [moduleId, &reporter,
+    observer.parametersWritten = [moduleId, language, &reporter,
                                   then = next.parametersWritten](const ProfileParameters& p) {
         if (moduleId) {
             RecordParameterWrite(*moduleId, {p.baud, p.workMode, p.LongPressIndex(), p.debounceMs},
-                                 reporter);
+                                 language, reporter);
         }
         if (then) {
             then(p);
         }
     };
-    observer.keyWritten = [moduleId, &reporter, then = next.keyWritten](const KeyWrite& key) {
+    observer.keyWritten = [moduleId, language, &reporter,
+                           then = next.keyWritten](const KeyWrite& key) {
         if (moduleId) {
             const auto* options = std::get_if<ActionOptions>(&key.action);
             RecordRawKey(*moduleId, key.keyNumber - 1, RawAction{key.type, key.code, key.record},
                          key.description,
                          options != nullptr ? std::optional<ActionOptions>(*options) : std::nullopt,
-                         reporter);
+                         language, reporter);
         }
         if (then) {
             then(key);
@@ -433,35 +492,41 @@ ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Repo
     return observer;
 }
 
-std::optional<std::string> ExportProfileText(const std::string& moduleId, std::string& error) {
-    ModuleRecordStore store(ModuleRecordFile());
+std::optional<std::string> ExportProfileText(const std::string& moduleId, Language language,
+                                             std::string& error) {
+    const auto text = [language](std::string_view source, const std::vector<std::string>& args) {
+        return FillMessage(Translate(language, "Messages", source), args);
+    };
+    ModuleRecordStore store(ModuleRecordFile(), language);
     if (store.File().empty()) {
-        error = "No data directory (HOME is not set): nothing is recorded.";
+        error = text(kNothingRecordedText, {});
         return std::nullopt;
     }
     if (!store.Load(error)) {
-        error = "The record of written actions cannot be read: " + error;
+        error = text(kRecordUnreadableText, {error});
         return std::nullopt;
     }
     const ModuleRecord* record = store.Find(moduleId);
     if (record == nullptr) {
-        error = "Nothing is recorded for module " + moduleId + ".";
+        error = text(kNoRecordText, {moduleId});
         const std::vector<std::string> ids = store.ModuleIds();
         if (!ids.empty()) {
-            error += " Recorded modules:";
+            std::string list;
             for (const std::string& id : ids) {
-                error += "\n  " + id;
+                list += "\n  " + id;
             }
+            error = text(kRecordedModulesText, {error, list});
         }
         return std::nullopt;
     }
-    return RecordToProfile(moduleId, *record);
+    return RecordToProfile(moduleId, *record, language);
 }
 
-std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& record) {
+std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& record,
+                            Language language) {
     std::vector<std::string> header = {
-        "Profile of what vantrel wrote to module " + moduleId + ".",
-        "Apply it with: vantrel-cli apply FILE",
+        FillMessage(Translate(language, "Messages", kProfileHeaderText), {moduleId}),
+        std::string(Translate(language, "Messages", kProfileApplyText)),
     };
     std::optional<ProfileParameters> parameters;
     if (record.parameters) {
@@ -472,8 +537,8 @@ std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& rec
             parameters = ProfileParameters{p.workModeIndex, p.longPressIndex == 0, p.debounceMs,
                                            p.baudIndex};
         } else {
-            header.push_back("The parameters written last (" + ParametersYaml(p) +
-                             ") cannot be given in a profile.");
+            header.push_back(FillMessage(
+                Translate(language, "Messages", kParametersOutOfProfileText), {ParametersYaml(p)}));
         }
     }
     std::vector<ProfileKeyEntry> keys;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "core/Reporter.h"
 #include "device/HidPort.h"
 #include "editors/Action.h"
@@ -80,10 +81,12 @@ struct ModuleRecord {
     std::map<int, RecordedKey> keys;  ///< by 0-based slot
 };
 
-/// The record file: read it, change it, write it back whole.
+/// The record file: read it, change it, write it back whole. What it tells of
+/// a damaged file, and the comment it writes at the top, are in `language`.
 class ModuleRecordStore {
 public:
-    explicit ModuleRecordStore(std::filesystem::path file) : m_file(std::move(file)) {}
+    ModuleRecordStore(std::filesystem::path file, Language language)
+        : m_file(std::move(file)), m_language(language) {}
 
     const std::filesystem::path& File() const { return m_file; }
 
@@ -102,25 +105,26 @@ public:
 
 private:
     std::filesystem::path m_file;
+    Language m_language;
     std::map<std::string, ModuleRecord> m_modules;
 };
 
 // Updates of the record file after a successful write. Each one reads the
 // file, changes the module's entry and writes the file back; when that is not
-// possible the operator is told through `reporter`, and the write itself
-// stays a success. The GUI calls them after its own writes.
+// possible the operator is told through `reporter`, in `language`, and the
+// write itself stays a success. The GUI calls them after its own writes.
 
 /// After a successful key write of the 0-based `slot`: `type` and `code` as
 /// written, the description as logged, and the vocabulary form when the
 /// action was given in it.
 void RecordKeyWrite(const std::string& moduleId, int slot, ActionType type, CodeBytes code,
                     const std::string& description, const std::optional<ActionOptions>& options,
-                    Reporter& reporter);
+                    Language language, Reporter& reporter);
 
 /// After a successful parameter write, with the indexes and the debounce
 /// time as written.
 void RecordParameterWrite(const std::string& moduleId, const RecordedParameters& parameters,
-                          Reporter& reporter);
+                          Language language, Reporter& reporter);
 
 /// After a factory reset. When both transfers succeeded, the reset is
 /// recorded as such and the entries it overwrote (the parameters, slots 0-29)
@@ -130,22 +134,25 @@ void RecordParameterWrite(const std::string& moduleId, const RecordedParameters&
 /// dropped (they may or may not hold the defaults), so that an export does not
 /// claim either.
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
-                        Reporter& reporter);
+                        Language language, Reporter& reporter);
 
 /// An observer that records each write of a profile for `moduleId` as it
 /// succeeds (nothing when there is no id), then tells `next`.
-ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Reporter& reporter,
-                                ApplyObserver next = {});
+ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Language language,
+                                Reporter& reporter, ApplyObserver next = {});
 
 /// The profile of what is recorded for `moduleId` (RecordToProfile). Nothing,
-/// with the reason in `error`, when the record cannot be read or holds
-/// nothing for that module (the reason then names the recorded modules).
-std::optional<std::string> ExportProfileText(const std::string& moduleId, std::string& error);
+/// with the reason in `error` (in `language`), when the record cannot be read
+/// or holds nothing for that module (the reason then names the recorded
+/// modules).
+std::optional<std::string> ExportProfileText(const std::string& moduleId, Language language,
+                                             std::string& error);
 
 /// The record of one module as a profile (the text export writes): the
 /// factory reset when one is recorded, the parameters, then the key actions,
 /// in the vocabulary where it is known, else raw; each with its description
-/// as a comment.
-std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& record);
+/// as a comment. The comments at the top are in `language`.
+std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& record,
+                            Language language);
 
 }  // namespace vantrel

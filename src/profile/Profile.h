@@ -35,6 +35,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/Language.h"
+#include "core/MessageText.h"
 #include "device/ModuleLink.h"
 #include "editors/Action.h"
 #include "editors/ActionOptions.h"
@@ -50,6 +52,10 @@ inline constexpr std::string_view kSlotsBeyondKeyNumText =
 /// The refusal of a key number outside 1-64 (%1).
 inline constexpr std::string_view kKeyNumberRangeText =
     VANTREL_TRANSLATE_NOOP("Messages", "KEY-%1：按键编号只能是 1 到 64");
+
+/// What follows the problems of a profile that was refused.
+inline constexpr std::string_view kNothingWrittenText =
+    VANTREL_TRANSLATE_NOOP("Messages", "什么也没有写入。");
 
 /// An action given by the bytes of its key record: its type and code bytes,
 /// or the record's three bytes exactly (`record`; type and code then say
@@ -109,11 +115,13 @@ struct CheckedProfile {
 /// key numbers outside KEY-1 ... KEY-64, slots given twice, action options the
 /// vocabulary refuses, counts the mouse page refuses and parameters out of
 /// range. Every fault is reported, not only the first. (A slot beyond the
-/// configuration's KeyNum is no fault: see SlotsBeyondKeyNum.)
-CheckedProfile CheckProfile(std::string_view yamlText);
+/// configuration's KeyNum is no fault: see SlotsBeyondKeyNum.) The problems
+/// are worded in `language`.
+CheckedProfile CheckProfile(std::string_view yamlText, Language language);
 
-/// "FILE:LINE:COLUMN: message".
-std::string FormatProblem(std::string_view file, const ProfileProblem& problem);
+/// "FILE:LINE:COLUMN: message", the separator before the message in
+/// `language`.
+std::string FormatProblem(std::string_view file, const ProfileProblem& problem, Language language);
 
 /// A profile file, read and checked.
 struct CheckedProfileFile {
@@ -122,8 +130,8 @@ struct CheckedProfileFile {
 };
 
 /// Reads `file` and checks it as CheckProfile does; FILE in the problems is
-/// the path as given.
-CheckedProfileFile CheckProfileFile(const std::filesystem::path& file);
+/// the path as given. The problems are worded in `language`.
+CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, Language language);
 
 /// "FILE: KEY-9, KEY-12": the keys of `plan` above `keyNum` (for
 /// kSlotsBeyondKeyNumText); empty when there are none.

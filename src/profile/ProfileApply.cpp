@@ -8,15 +8,42 @@ namespace vantrel {
 
 namespace {
 
+// How far applying a profile got.
+constexpr std::string_view kWrittenCompletelyText =
+    VANTREL_TRANSLATE_NOOP("Messages", "方案已全部写入。");
+constexpr std::string_view kInvalidModuleStopText =
+    VANTREL_TRANSLATE_NOOP("Messages", "什么也没有写入：模块不合法。");
 constexpr std::string_view kResetStoppedText =
     VANTREL_TRANSLATE_NOOP("Messages", "已停止：恢复出厂未完成。");
-/// The line of a dry run for the factory reset (vantrel-cli's output).
+constexpr std::string_view kParametersStoppedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "已停止：参数未能写入。");
+//: %1 the key number.
+constexpr std::string_view kKeyStoppedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "在 KEY-%1 处停止。");
+constexpr std::string_view kParametersWrittenText =
+    VANTREL_TRANSLATE_NOOP("Messages", "参数已写入。");
+//: Follows the sentences above. %1 the keys written, %2 those not written
+//: (lists of KEY-N, or "none").
+constexpr std::string_view kWrittenListsText =
+    VANTREL_TRANSLATE_NOOP("Messages", "已写入：%1。未写入：%2。");
+//: Two sentences of the above, one after the other.
+constexpr std::string_view kSentencesText = VANTREL_TRANSLATE_NOOP("Messages", "%1%2");
+//: A list of keys without any key.
+constexpr std::string_view kNoKeysText = VANTREL_TRANSLATE_NOOP("Messages", "无按键");
+
+// The lines of a dry run (vantrel-cli's output).
 constexpr std::string_view kResetPlanText =
     VANTREL_TRANSLATE_NOOP("Cli", "factory-reset: 参数与 KEY-1 到 KEY-30 恢复为出厂值");
+//: %1 the module address, %2 the bytes.
+constexpr std::string_view kParametersPlanText =
+    VANTREL_TRANSLATE_NOOP("Cli", "parameters：地址 %1：%2  （-- 保持模块中原有的值）");
+//: %1 the key number, %2 the module address, %3 the record's bytes, %4 the
+//: action's description.
+constexpr std::string_view kKeyPlanText = VANTREL_TRANSLATE_NOOP("Cli", "KEY-%1：地址 %2：%3  %4");
 
-std::string KeyList(const std::vector<int>& keys) {
+std::string KeyList(const std::vector<int>& keys, Language language) {
     if (keys.empty()) {
-        return "none";
+        return std::string(Translate(language, "Messages", kNoKeysText));
     }
     std::string list;
     for (const int key : keys) {
@@ -40,8 +67,8 @@ std::string KeyLogLine(int keyNumber, const std::string& description) {
     return "KEY-" + std::to_string(keyNumber) + " = " + description;
 }
 
-ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Reporter& reporter,
-                          const ApplyObserver& observer) {
+ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Language language,
+                          Reporter& reporter, const ApplyObserver& observer) {
     ApplyOutcome outcome;
     const auto unwrittenFrom = [&](std::size_t index) {
         for (std::size_t i = index; i < plan.keys.size(); ++i) {
@@ -67,7 +94,7 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Reporter& r
             outcome.stop = ApplyOutcome::Stop::FactoryResetFailed;
             unwrittenFrom(0);
             reporter.ShowMessage(kFactoryResetFailedText);
-            reporter.ShowMessage(DescribeStop(outcome));
+            reporter.ShowMessage(DescribeStop(outcome, language));
             return outcome;
         }
         outcome.factoryReset = true;
@@ -80,7 +107,7 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Reporter& r
             outcome.stop = ApplyOutcome::Stop::ParametersFailed;
             unwrittenFrom(0);
             reporter.ShowMessage(kParametersFailedText);
-            reporter.ShowMessage(DescribeStop(outcome));
+            reporter.ShowMessage(DescribeStop(outcome, language));
             return outcome;
         }
         outcome.parametersWritten = true;
@@ -98,7 +125,7 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Reporter& r
             outcome.stop = ApplyOutcome::Stop::KeyFailed;
             unwrittenFrom(i);
             reporter.ShowMessage(kKeyWriteFailedText);
-            reporter.ShowMessage(DescribeStop(outcome));
+            reporter.ShowMessage(DescribeStop(outcome, language));
             return outcome;
         }
         outcome.written.push_back(key.keyNumber);
@@ -109,35 +136,42 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Reporter& r
     return outcome;
 }
 
-std::string DescribeStop(const ApplyOutcome& outcome) {
-    std::string text;
+std::string DescribeStop(const ApplyOutcome& outcome, Language language) {
+    const auto text = [language](std::string_view source) {
+        return std::string(Translate(language, "Messages", source));
+    };
+    const auto sentences = [&text](const std::string& first, const std::string& second) {
+        return FillMessage(text(kSentencesText), {first, second});
+    };
+    std::string stop;
     switch (outcome.stop) {
         case ApplyOutcome::Stop::None:
-            return "The profile was written completely.";
+            return text(kWrittenCompletelyText);
         case ApplyOutcome::Stop::InvalidModule:
-            text = "Nothing was written: the module is not valid.";
+            stop = text(kInvalidModuleStopText);
             break;
         case ApplyOutcome::Stop::FactoryResetFailed:
-            text = kResetStoppedText;
+            stop = text(kResetStoppedText);
             break;
         case ApplyOutcome::Stop::ParametersFailed:
-            text = "Stopped: the parameters could not be written.";
+            stop = text(kParametersStoppedText);
             break;
         case ApplyOutcome::Stop::KeyFailed:
-            text = "Stopped at KEY-" + std::to_string(outcome.notWritten.front()) + ".";
+            stop = FillMessage(text(kKeyStoppedText), {std::to_string(outcome.notWritten.front())});
             if (outcome.parametersWritten) {
-                text += " The parameters were written.";
+                stop = sentences(stop, text(kParametersWrittenText));
             }
             break;
     }
-    return text + " Written: " + KeyList(outcome.written) +
-           ". Not written: " + KeyList(outcome.notWritten) + ".";
+    return sentences(stop,
+                     FillMessage(text(kWrittenListsText), {KeyList(outcome.written, language),
+                                                           KeyList(outcome.notWritten, language)}));
 }
 
-std::vector<std::string> DescribePlan(const ProfilePlan& plan) {
+std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language) {
     std::vector<std::string> lines;
     if (plan.factoryReset) {
-        lines.emplace_back(kResetPlanText);
+        lines.emplace_back(Translate(language, "Cli", kResetPlanText));
     }
     if (plan.parameters) {
         const ProfileParameters& p = *plan.parameters;
@@ -154,11 +188,12 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan) {
                                      "00",
                                      Hex(static_cast<std::uint8_t>(p.debounceMs)),
                                      "00"};
-        std::string line = "parameters: address " + std::to_string(kParameterAddress) + ":";
+        std::string line;
         for (const std::string& byte : bytes) {
-            line += " " + byte;
+            line += (line.empty() ? "" : " ") + byte;
         }
-        lines.push_back(line + "  (-- kept as the module holds it)");
+        lines.push_back(FillMessage(Translate(language, "Cli", kParametersPlanText),
+                                    {std::to_string(kParameterAddress), line}));
     }
     for (const KeyWrite& key : plan.keys) {
         const int slot = key.keyNumber - 1;
@@ -166,9 +201,10 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan) {
         const KeyRecordBytes record = key.record.value_or(KeyRecordBytes{
             static_cast<std::uint8_t>(static_cast<int>(key.type) * 64 + (slot & 0x3F)), key.code[0],
             key.code[1]});
-        lines.push_back("KEY-" + std::to_string(key.keyNumber) + ": address " +
-                        std::to_string(address) + ": " + Hex(record[0]) + " " + Hex(record[1]) +
-                        " " + Hex(record[2]) + "  " + key.description);
+        lines.push_back(FillMessage(
+            Translate(language, "Cli", kKeyPlanText),
+            {std::to_string(key.keyNumber), std::to_string(address),
+             Hex(record[0]) + " " + Hex(record[1]) + " " + Hex(record[2]), key.description}));
     }
     return lines;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "core/Reporter.h"
 #include "device/ModuleLink.h"
 #include "profile/Profile.h"
@@ -44,17 +45,19 @@ struct ApplyOutcome {
 /// after the reset), then each key in slot order, a record given by its bytes
 /// exactly as given. Stops at the first failed write. The failure's messages
 /// go to `reporter` where they arise, followed by the outcome message of the
-/// write ("恢复出厂失败", "配置写入失败" or "设置失败!!") and by DescribeStop.
-ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Reporter& reporter,
-                          const ApplyObserver& observer = {});
+/// write ("恢复出厂失败", "配置写入失败" or "设置失败!!") and by DescribeStop
+/// in `language`.
+ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Language language,
+                          Reporter& reporter, const ApplyObserver& observer = {});
 
-/// Which slots were written and which not, when applying stopped early.
-std::string DescribeStop(const ApplyOutcome& outcome);
+/// Which slots were written and which not, when applying stopped early, in
+/// `language`.
+std::string DescribeStop(const ApplyOutcome& outcome, Language language);
 
 /// What applying would send, record by record: the address and the bytes
-/// that land there. Bytes that the module keeps as it holds them (addresses
-/// 8 and 10) show as "--".
-std::vector<std::string> DescribePlan(const ProfilePlan& plan);
+/// that land there, in `language`. Bytes that the module keeps as it holds
+/// them (addresses 8 and 10) show as "--".
+std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language);
 
 /// "KEY-N = description", as the log of the main window shows a key write.
 std::string KeyLogLine(int keyNumber, const std::string& description);

@@ -21,14 +21,118 @@ namespace vantrel {
 namespace {
 
 // Faults of a profile, each after its place and its context ("KEY-4: ").
+// Field names, action kinds and the values a field takes are YAML, the same
+// in every language.
+
+//: %1 is where the fault is (KEY-4, parameters), %2 the fault.
+constexpr std::string_view kInContextText = VANTREL_TRANSLATE_NOOP("Messages", "%1：%2");
+//: %1 the file, %2 and %3 the line and the column, %4 the fault.
+constexpr std::string_view kFilePlaceText = VANTREL_TRANSLATE_NOOP("Messages", "%1:%2:%3：%4");
+//: A place in a file: %1 the line, %2 the column.
+constexpr std::string_view kLineColumnText = VANTREL_TRANSLATE_NOOP("Messages", "第 %1 行第 %2 列");
+constexpr std::string_view kFieldNameText = VANTREL_TRANSLATE_NOOP("Messages", "这里应是字段名");
+//: %1 lists the field names.
+constexpr std::string_view kFieldMappingText =
+    VANTREL_TRANSLATE_NOOP("Messages", "应是字段的映射（%1）");
+//: %1 the field as given, %2 lists the field names.
+constexpr std::string_view kUnknownFieldText =
+    VANTREL_TRANSLATE_NOOP("Messages", "未知字段“%1”（可用：%2）");
+//: %1 a field name or KEY-N.
+constexpr std::string_view kGivenTwiceText = VANTREL_TRANSLATE_NOOP("Messages", "%1 重复给出");
+//: %1 KEY-N, %2 the place of its first entry ("line 9, column 3").
+constexpr std::string_view kSlotGivenTwiceText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 重复给出（第一次在%2）");
+//: %1 a field name.
+constexpr std::string_view kMissingText = VANTREL_TRANSLATE_NOOP("Messages", "缺少 %1");
+//: %1 a field name.
+constexpr std::string_view kTakesFlagText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 只能是 true 或 false");
+//: %1 a field name.
+constexpr std::string_view kTakesTextText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 需要文本（空文本写作 \"\"）");
+//: %1 a field name.
+constexpr std::string_view kTakesNumberText = VANTREL_TRANSLATE_NOOP("Messages", "%1 需要整数");
+constexpr std::string_view kPageRefusesText =
+    VANTREL_TRANSLATE_NOOP("Messages", "编辑页拒绝此动作");
+constexpr std::string_view kRawFormText =
+    VANTREL_TRANSLATE_NOOP("Messages",
+                           "raw 需要 {type: T, code: [XX, YY]}（T 为 0 键盘、1 鼠标、2 游戏柄；XX "
+                           "YY 为十六进制的代码字节）");
+constexpr std::string_view kRawTypeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "type 只能是 0（键盘）、1（鼠标）或 2（游戏柄）");
+constexpr std::string_view kRawCodeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "code 需要两个十六进制字节，例如 [00, 3A]");
+//: %1 the field raw lacks (type or code).
+constexpr std::string_view kRawNeedsText = VANTREL_TRANSLATE_NOOP("Messages", "raw 缺少 %1");
+//: %1 lists the action kinds.
+constexpr std::string_view kGiveActionKindText =
+    VANTREL_TRANSLATE_NOOP("Messages", "请给出一种动作（%1），例如 {keyboard: {key: enter}}");
+//: %1 the kind as given, %2 lists the action kinds.
+constexpr std::string_view kUnknownKindText =
+    VANTREL_TRANSLATE_NOOP("Messages", "未知的动作种类“%1”（可用：%2）");
+//: %1 the action kind given first.
+constexpr std::string_view kOneKindText =
+    VANTREL_TRANSLATE_NOOP("Messages", "每个按键只能有一种动作（已给出 %1）");
+constexpr std::string_view kParametersFieldsText =
+    VANTREL_TRANSLATE_NOOP("Messages", "应给出 work-mode、long-press-repeat 和 debounce");
+constexpr std::string_view kWorkModeText =
+    VANTREL_TRANSLATE_NOOP("Messages",
+                           "work-mode 只能是 0（键盘）、1（鼠标）、2（键盘和鼠标）、3（游戏柄）或 "
+                           "4（键盘、鼠标和游戏柄）");
+constexpr std::string_view kLongPressText =
+    VANTREL_TRANSLATE_NOOP("Messages", "long-press-repeat 只能是 yes 或 no");
+constexpr std::string_view kDebounceNumberText =
+    VANTREL_TRANSLATE_NOOP("Messages", "debounce 需要 10 到 255 之间的整数（毫秒）");
+constexpr std::string_view kKeysMappingText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "应是按键编号到动作的映射，例如 1: {keyboard: {key: enter}}");
+//: %1 what was given instead.
+constexpr std::string_view kKeyNumberText =
+    VANTREL_TRANSLATE_NOOP("Messages", "应是按键编号（N 表示 KEY-N），不能是“%1”");
+constexpr std::string_view kEmptyProfileText =
+    VANTREL_TRANSLATE_NOOP("Messages", "方案是空的：请给出 parameters、keys 或两者");
+constexpr std::string_view kNotMappingText =
+    VANTREL_TRANSLATE_NOOP("Messages", "方案应是含 parameters 和 keys 的映射");
+constexpr std::string_view kSecondDocumentText =
+    VANTREL_TRANSLATE_NOOP("Messages", "方案只能是一个 YAML 文档；这是另一个");
+//: %1 what the YAML library says (in English).
+constexpr std::string_view kNotYamlText = VANTREL_TRANSLATE_NOOP("Messages", "不是有效的 YAML：%1");
+constexpr std::string_view kTooDeepText =
+    VANTREL_TRANSLATE_NOOP("Messages", "不是有效的 YAML：值嵌套得太深");
+//: %1 the largest number of values.
+constexpr std::string_view kTooLargeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "方案太大：超过 %1 个值（别名按它代表的值计数）");
+//: %1 what the YAML library says (in English).
+constexpr std::string_view kCannotReadHereText =
+    VANTREL_TRANSLATE_NOOP("Messages", "无法在此读取方案：%1");
+//: %1 the file.
+constexpr std::string_view kNoSuchFileText =
+    VANTREL_TRANSLATE_NOOP("Messages", "无法读取 %1：没有这个文件");
+
 constexpr std::string_view kBaudRangeText =
     VANTREL_TRANSLATE_NOOP("Messages", "baud 只能是 0（禁用）、1（4800）、2（9600）或 3（115200）");
-constexpr std::string_view kFactoryResetFlagText =
-    VANTREL_TRANSLATE_NOOP("Messages", "factory-reset 只能是 true 或 false");
 constexpr std::string_view kRecordBytesText =
     VANTREL_TRANSLATE_NOOP("Messages", "record 需要三个十六进制字节，例如 [03, 00, 3A]");
 constexpr std::string_view kRecordWithTypeText =
     VANTREL_TRANSLATE_NOOP("Messages", "raw 只能给出 record，或 type 与 code，不能同时给出");
+
+/// Keeps the messages an editor page shows, in the language of a profile's
+/// problems.
+class PageMessages final : public Reporter {
+public:
+    explicit PageMessages(Language language) : m_language(language) {}
+    void ShowMessage(std::string_view text) override {
+        m_messages.emplace_back(Translate(m_language, "Messages", text));
+    }
+    void ShowPatternMessage(std::string_view pattern,
+                            const std::vector<std::string>& args) override {
+        m_messages.push_back(FillMessage(Translate(m_language, "Messages", pattern), args));
+    }
+    const std::vector<std::string>& Messages() const { return m_messages; }
+
+private:
+    Language m_language;
+    std::vector<std::string> m_messages;
+};
 
 }  // namespace
 
@@ -116,7 +220,7 @@ std::string FieldNames(const FieldRule (&rules)[N]) {
 std::optional<std::string> EntryName(const YAML::Node& key, const std::string& context,
                                      Problems& problems) {
     if (!key.IsScalar()) {
-        problems.Add(key.Mark(), context + ": expected a field name");
+        problems.AddInContext(key.Mark(), context, kFieldNameText);
         return std::nullopt;
     }
     return key.Scalar();
@@ -131,8 +235,8 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
         return true;  // "gamepad:" alone: nothing chosen
     }
     if (!node.IsMap()) {
-        problems.Add(PlaceOf(node, where),
-                     context + ": expected a mapping of fields (" + FieldNames(rules) + ")");
+        problems.AddInContext(PlaceOf(node, where), context, kFieldMappingText,
+                              {FieldNames(rules)});
         return false;
     }
     bool sound = true;
@@ -145,13 +249,12 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
         const YAML::Mark keyMark = it->first.Mark();
         const FieldRule* rule = FindField(rules, *name);
         if (rule == nullptr) {
-            problems.Add(keyMark, context + ": unknown field \"" + *name +
-                                      "\" (one of: " + FieldNames(rules) + ")");
+            problems.AddInContext(keyMark, context, kUnknownFieldText, {*name, FieldNames(rules)});
             sound = false;
             continue;
         }
         if (fields.count(*name) != 0) {
-            problems.Add(keyMark, context + ": " + *name + " is given twice");
+            problems.AddInContext(keyMark, context, kGivenTwiceText, {*name});
             sound = false;
             continue;
         }
@@ -163,16 +266,16 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
                 if (const std::optional<bool> flag = ReadBool(value)) {
                     field.flag = *flag;
                 } else {
-                    problems.Add(PlaceOf(value, keyMark),
-                                 context + ": " + *name + " takes true or false");
+                    problems.AddInContext(PlaceOf(value, keyMark), context, kTakesFlagText,
+                                          {*name});
                     sound = false;
                     continue;
                 }
                 break;
             case FieldKind::Text:
                 if (!value.IsScalar()) {
-                    problems.Add(PlaceOf(value, keyMark),
-                                 context + ": " + *name + " takes a text (\"\" for an empty one)");
+                    problems.AddInContext(PlaceOf(value, keyMark), context, kTakesTextText,
+                                          {*name});
                     sound = false;
                     continue;
                 }
@@ -182,8 +285,8 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
                 if (const std::optional<int> number = ReadInteger(value)) {
                     field.number = *number;
                 } else {
-                    problems.Add(PlaceOf(value, keyMark),
-                                 context + ": " + *name + " takes a whole number");
+                    problems.AddInContext(PlaceOf(value, keyMark), context, kTakesNumberText,
+                                          {*name});
                     sound = false;
                     continue;
                 }
@@ -281,22 +384,23 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
     // A fault of the whole that one field causes on its own is shown at that
     // field; what only the combination causes, at the action kind.
     const ActionOptions options = BuildOptions(type, fields, [](std::string_view) { return true; });
-    const std::vector<std::string> faults = ValidateActionOptions(options, Language::English);
+    const Language language = problems.TextLanguage();
+    const std::vector<std::string> faults = ValidateActionOptions(options, language);
     std::set<std::string> shown;
     for (const auto& [name, value] : fields) {
         const std::string& only = name;
         const ActionOptions single =
             BuildOptions(type, fields, [&only](std::string_view field) { return field == only; });
-        for (const std::string& fault : ValidateActionOptions(single, Language::English)) {
+        for (const std::string& fault : ValidateActionOptions(single, language)) {
             if (std::find(faults.begin(), faults.end(), fault) != faults.end() &&
                 shown.insert(fault).second) {
-                problems.Add(value.mark, context + ": " + AsFieldWording(fault));
+                problems.Add(value.mark, problems.InContext(context, AsFieldWording(fault)));
             }
         }
     }
     for (const std::string& fault : faults) {
         if (shown.count(fault) == 0) {
-            problems.Add(kindMark, context + ": " + AsFieldWording(fault));
+            problems.Add(kindMark, problems.InContext(context, AsFieldWording(fault)));
         }
     }
     if (!sound || !faults.empty()) {
@@ -305,7 +409,7 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
 
     // The page itself refuses counts it cannot encode; its message is shown
     // at the count.
-    RecordingReporter pageMessages;
+    PageMessages pageMessages(language);
     const ComposedAction composed = ComposeAction(options, pageMessages);
     if (composed.result.refused) {
         YAML::Mark place = kindMark;
@@ -315,10 +419,10 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
             }
         }
         for (const std::string& message : pageMessages.Messages()) {
-            problems.Add(place, context + ": " + message);
+            problems.Add(place, problems.InContext(context, message));
         }
         if (pageMessages.Messages().empty()) {
-            problems.Add(place, context + ": the editor page refuses this action");
+            problems.AddInContext(place, context, kPageRefusesText);
         }
         return std::nullopt;
     }
@@ -335,10 +439,7 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
 std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kindMark,
                                   const std::string& context, Problems& problems) {
     if (!node.IsMap()) {
-        problems.Add(PlaceOf(node, kindMark),
-                     context +
-                         ": raw takes {type: T, code: [XX, YY]} (T 0 keyboard, 1 mouse, "
-                         "2 gamepad; XX YY the code bytes in hex)");
+        problems.AddInContext(PlaceOf(node, kindMark), context, kRawFormText);
         return std::nullopt;
     }
     std::optional<int> type;
@@ -354,7 +455,7 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
         }
         const YAML::Mark keyMark = it->first.Mark();
         if (!seen.insert(*name).second) {
-            problems.Add(keyMark, context + ": " + *name + " is given twice");
+            problems.AddInContext(keyMark, context, kGivenTwiceText, {*name});
             sound = false;
             continue;
         }
@@ -362,42 +463,41 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
         if (*name == "type") {
             type = ReadInteger(value);
             if (!type || *type < 0 || *type > 2) {
-                problems.Add(PlaceOf(value, keyMark),
-                             context + ": type takes 0 (keyboard), 1 (mouse) or 2 (gamepad)");
+                problems.AddInContext(PlaceOf(value, keyMark), context, kRawTypeText);
                 sound = false;
             }
         } else if (*name == "code") {
             YAML::Mark place = PlaceOf(value, keyMark);
             code = ReadHexBytes<2>(value, place);
             if (!code) {
-                problems.Add(place, context + ": code takes two bytes in hex, e.g. [00, 3A]");
+                problems.AddInContext(place, context, kRawCodeText);
                 sound = false;
             }
         } else if (*name == "record") {
             YAML::Mark place = PlaceOf(value, keyMark);
             record = ReadHexBytes<kKeyRecordSize>(value, place);
             if (!record) {
-                problems.Add(place, context + ": " + std::string(kRecordBytesText));
+                problems.AddInContext(place, context, kRecordBytesText);
                 sound = false;
             }
         } else {
-            problems.Add(keyMark, context + ": unknown field \"" + *name +
-                                      "\" (one of: type, code, record)");
+            problems.AddInContext(keyMark, context, kUnknownFieldText,
+                                  {*name, "type, code, record"});
             sound = false;
         }
     }
     if (seen.count("record") != 0) {
         if (seen.count("type") != 0 || seen.count("code") != 0) {
-            problems.Add(kindMark, context + ": " + std::string(kRecordWithTypeText));
+            problems.AddInContext(kindMark, context, kRecordWithTypeText);
             sound = false;
         }
     } else {
         if (!seen.count("type")) {
-            problems.Add(kindMark, context + ": raw needs type");
+            problems.AddInContext(kindMark, context, kRawNeedsText, {"type"});
             sound = false;
         }
         if (!seen.count("code")) {
-            problems.Add(kindMark, context + ": raw needs code");
+            problems.AddInContext(kindMark, context, kRawNeedsText, {"code"});
             sound = false;
         }
     }
@@ -426,6 +526,19 @@ void Problems::Add(const YAML::Mark& mark, std::string message) {
     }
     problem.message = std::move(message);
     m_problems.push_back(std::move(problem));
+}
+
+std::string Problems::Text(std::string_view pattern, const std::vector<std::string>& args) const {
+    return FillMessage(Translate(m_language, "Messages", pattern), args);
+}
+
+std::string Problems::InContext(const std::string& context, const std::string& message) const {
+    return Text(kInContextText, {context, message});
+}
+
+void Problems::AddInContext(const YAML::Mark& mark, const std::string& context,
+                            std::string_view pattern, const std::vector<std::string>& args) {
+    Add(mark, InContext(context, Text(pattern, args)));
 }
 
 std::vector<ProfileProblem> Problems::Sorted() const {
@@ -462,9 +575,8 @@ std::optional<bool> ReadBool(const YAML::Node& node) {
 std::optional<ReadAction> ReadActionMapping(const YAML::Node& node, const YAML::Mark& where,
                                             const std::string& context, Problems& problems) {
     if (!node.IsMap() || node.size() == 0) {
-        problems.Add(PlaceOf(node, where), context + ": give one action kind (" +
-                                               std::string(kActionKinds) +
-                                               "), e.g. {keyboard: {key: enter}}");
+        problems.AddInContext(PlaceOf(node, where), context, kGiveActionKindText,
+                              {std::string(kActionKinds)});
         return std::nullopt;
     }
     std::optional<std::string> kind;
@@ -478,14 +590,13 @@ std::optional<ReadAction> ReadActionMapping(const YAML::Node& node, const YAML::
             continue;
         }
         if (*name != "keyboard" && *name != "mouse" && *name != "gamepad" && *name != "raw") {
-            problems.Add(it->first.Mark(), context + ": unknown action kind \"" + *name +
-                                               "\" (one of: " + std::string(kActionKinds) + ")");
+            problems.AddInContext(it->first.Mark(), context, kUnknownKindText,
+                                  {*name, std::string(kActionKinds)});
             sound = false;
             continue;
         }
         if (kind) {
-            problems.Add(it->first.Mark(),
-                         context + ": one action kind per key (" + *kind + " is given already)");
+            problems.AddInContext(it->first.Mark(), context, kOneKindText, {*kind});
             sound = false;
             continue;
         }
@@ -516,8 +627,7 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
                                                 const std::vector<std::string>& extraKeys) {
     const std::string context = "parameters";
     if (!node.IsMap()) {
-        problems.Add(PlaceOf(node, where),
-                     "parameters: expected work-mode, long-press-repeat and debounce");
+        problems.AddInContext(PlaceOf(node, where), context, kParametersFieldsText);
         return std::nullopt;
     }
     ProfileParameters parameters;
@@ -531,7 +641,7 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
         }
         const YAML::Mark keyMark = it->first.Mark();
         if (!seen.insert(*name).second) {
-            problems.Add(keyMark, "parameters: " + *name + " is given twice");
+            problems.AddInContext(keyMark, context, kGivenTwiceText, {*name});
             sound = false;
             continue;
         }
@@ -540,7 +650,7 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
         if (*name == "baud") {
             const std::optional<int> baud = ReadInteger(value);
             if (!baud || *baud < 0 || *baud > 3) {
-                problems.Add(place, "parameters: " + std::string(kBaudRangeText));
+                problems.AddInContext(place, context, kBaudRangeText);
                 sound = false;
             } else {
                 parameters.baud = *baud;
@@ -548,9 +658,7 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
         } else if (*name == "work-mode") {
             const std::optional<int> mode = ReadInteger(value);
             if (!mode || *mode < 0 || *mode > 4) {
-                problems.Add(place,
-                             "parameters: work-mode takes 0 (keyboard), 1 (mouse), 2 (keyboard "
-                             "and mouse), 3 (gamepad) or 4 (keyboard, mouse and gamepad)");
+                problems.AddInContext(place, context, kWorkModeText);
                 sound = false;
             } else {
                 parameters.workMode = *mode;
@@ -558,7 +666,7 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
         } else if (*name == "long-press-repeat") {
             const std::optional<bool> repeat = ReadBool(value);
             if (!repeat) {
-                problems.Add(place, "parameters: long-press-repeat takes yes or no");
+                problems.AddInContext(place, context, kLongPressText);
                 sound = false;
             } else {
                 parameters.longPressRepeat = *repeat;
@@ -566,24 +674,24 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
         } else if (*name == "debounce") {
             const std::optional<int> debounce = ReadInteger(value);
             if (!debounce) {
-                problems.Add(place, "parameters: debounce takes a whole number of ms (10 to 255)");
+                problems.AddInContext(place, context, kDebounceNumberText);
                 sound = false;
             } else if (const std::string_view problem = DebounceProblem(*debounce);
                        !problem.empty()) {
-                problems.Add(place, "parameters: " + std::string(problem));
+                problems.AddInContext(place, context, problem);
                 sound = false;
             } else {
                 parameters.debounceMs = *debounce;
             }
         } else if (std::find(extraKeys.begin(), extraKeys.end(), *name) == extraKeys.end()) {
-            problems.Add(keyMark, "parameters: unknown field \"" + *name +
-                                      "\" (one of: baud, work-mode, long-press-repeat, debounce)");
+            problems.AddInContext(keyMark, context, kUnknownFieldText,
+                                  {*name, "baud, work-mode, long-press-repeat, debounce"});
             sound = false;
         }
     }
     for (const char* required : {"work-mode", "long-press-repeat", "debounce"}) {
         if (seen.count(required) == 0) {
-            problems.Add(where, "parameters: " + std::string(required) + " is missing");
+            problems.AddInContext(where, context, kMissingText, {required});
             sound = false;
         }
     }
@@ -600,8 +708,9 @@ namespace {
 using profile_yaml::PlaceOf;
 using profile_yaml::Problems;
 
-std::string Place(const YAML::Mark& mark) {
-    return "line " + std::to_string(mark.line + 1) + ", column " + std::to_string(mark.column + 1);
+std::string Place(const YAML::Mark& mark, const Problems& problems) {
+    return problems.Text(kLineColumnText,
+                         {std::to_string(mark.line + 1), std::to_string(mark.column + 1)});
 }
 
 void ReadKeys(const YAML::Node& node, const YAML::Mark& where, Problems& problems,
@@ -610,9 +719,7 @@ void ReadKeys(const YAML::Node& node, const YAML::Mark& where, Problems& problem
         return;
     }
     if (!node.IsMap()) {
-        problems.Add(PlaceOf(node, where),
-                     "keys: expected a mapping of key numbers to actions, e.g. "
-                     "1: {keyboard: {key: enter}}");
+        problems.AddInContext(PlaceOf(node, where), "keys", kKeysMappingText);
         return;
     }
     std::map<int, YAML::Mark> firstSeen;
@@ -620,8 +727,8 @@ void ReadKeys(const YAML::Node& node, const YAML::Mark& where, Problems& problem
         const YAML::Mark keyMark = it->first.Mark();
         const std::optional<int> number = profile_yaml::ReadInteger(it->first);
         if (!number) {
-            problems.Add(keyMark, "keys: expected a key number (N for KEY-N), not \"" +
-                                      (it->first.IsScalar() ? it->first.Scalar() : "") + "\"");
+            problems.AddInContext(keyMark, "keys", kKeyNumberText,
+                                  {it->first.IsScalar() ? it->first.Scalar() : std::string()});
             continue;
         }
         const std::string context = "KEY-" + std::to_string(*number);
@@ -630,12 +737,12 @@ void ReadKeys(const YAML::Node& node, const YAML::Mark& where, Problems& problem
         // configuration's key count is written all the same (with a warning
         // from the caller).
         if (*number < 1 || *number > kMaxSlots) {
-            problems.Add(keyMark, FillMessage(kKeyNumberRangeText, {std::to_string(*number)}));
+            problems.Add(keyMark, problems.Text(kKeyNumberRangeText, {std::to_string(*number)}));
             sound = false;
         }
         if (const auto first = firstSeen.find(*number); first != firstSeen.end()) {
-            problems.Add(keyMark,
-                         context + " is given twice (first at " + Place(first->second) + ")");
+            problems.Add(keyMark, problems.Text(kSlotGivenTwiceText,
+                                                {context, Place(first->second, problems)}));
             sound = false;
         } else {
             firstSeen.emplace(*number, keyMark);
@@ -796,11 +903,11 @@ TextSurvey SurveyText(const std::string& text) {
 void ReadRoot(const YAML::Node& root, const YAML::Mark& start, Problems& problems,
               ProfilePlan& plan) {
     if (root.IsNull()) {
-        problems.Add(start, "the profile is empty: give parameters, keys or both");
+        problems.Add(start, problems.Text(kEmptyProfileText));
         return;
     }
     if (!root.IsMap()) {
-        problems.Add(PlaceOf(root, start), "a profile is a mapping with parameters and keys");
+        problems.Add(PlaceOf(root, start), problems.Text(kNotMappingText));
         return;
     }
     std::set<std::string> seen;
@@ -808,18 +915,19 @@ void ReadRoot(const YAML::Node& root, const YAML::Mark& start, Problems& problem
         const YAML::Mark keyMark = it->first.Mark();
         const std::string name = it->first.IsScalar() ? it->first.Scalar() : std::string();
         if (name != "factory-reset" && name != "parameters" && name != "keys") {
-            problems.Add(keyMark, "unknown field \"" + name +
-                                      "\" (one of: factory-reset, parameters, keys)");
+            problems.Add(keyMark, problems.Text(kUnknownFieldText,
+                                                {name, "factory-reset, parameters, keys"}));
             continue;
         }
         if (!seen.insert(name).second) {
-            problems.Add(keyMark, name + " is given twice");
+            problems.Add(keyMark, problems.Text(kGivenTwiceText, {name}));
             continue;
         }
         if (name == "factory-reset") {
             const std::optional<bool> reset = profile_yaml::ReadBool(it->second);
             if (!reset) {
-                problems.Add(PlaceOf(it->second, keyMark), std::string(kFactoryResetFlagText));
+                problems.Add(PlaceOf(it->second, keyMark),
+                             problems.Text(profile_yaml::kFactoryResetFlagText));
             }
             plan.factoryReset = reset.value_or(false);
         } else if (name == "parameters") {
@@ -829,15 +937,15 @@ void ReadRoot(const YAML::Node& root, const YAML::Mark& start, Problems& problem
         }
     }
     if (seen.empty() && problems.Empty()) {
-        problems.Add(start, "the profile is empty: give parameters, keys or both");
+        problems.Add(start, problems.Text(kEmptyProfileText));
     }
 }
 
 }  // namespace
 
-CheckedProfile CheckProfile(std::string_view yamlText) {
+CheckedProfile CheckProfile(std::string_view yamlText, Language language) {
     CheckedProfile checked;
-    Problems problems;
+    Problems problems(language);
     const std::string text(yamlText);
     YAML::Node root;
     TextSurvey survey;
@@ -845,14 +953,13 @@ CheckedProfile CheckProfile(std::string_view yamlText) {
         root = YAML::Load(text);
         survey = SurveyText(text);
     } catch (const YAML::DeepRecursion& error) {
-        problems.Add(error.mark, "not valid YAML: the values are nested too deeply");
+        problems.Add(error.mark, problems.Text(kTooDeepText));
     } catch (const YAML::Exception& error) {
-        problems.Add(error.mark, "not valid YAML: " + error.msg);
+        problems.Add(error.mark, problems.Text(kNotYamlText, {error.msg}));
     }
     if (survey.tooManyValues) {
         problems.Add(*survey.tooManyValues,
-                     "the profile is too large: more than " + std::to_string(kMaxProfileValues) +
-                         " values, an alias counted as the values it stands for");
+                     problems.Text(kTooLargeText, {std::to_string(kMaxProfileValues)}));
     }
     if (!problems.Empty()) {
         checked.problems = problems.Sorted();
@@ -865,10 +972,10 @@ CheckedProfile CheckProfile(std::string_view yamlText) {
     } catch (const YAML::Exception& error) {
         // The reader asks yaml-cpp only what the node it holds can answer;
         // should yaml-cpp refuse all the same, the profile is not taken.
-        problems.Add(error.mark, "cannot read the profile here: " + error.msg);
+        problems.Add(error.mark, problems.Text(kCannotReadHereText, {error.msg}));
     }
     if (survey.secondDocument) {
-        problems.Add(*survey.secondDocument, "a profile is one YAML document; this is another one");
+        problems.Add(*survey.secondDocument, problems.Text(kSecondDocumentText));
     }
 
     if (!problems.Empty()) {
@@ -878,24 +985,26 @@ CheckedProfile CheckProfile(std::string_view yamlText) {
     return checked;
 }
 
-std::string FormatProblem(std::string_view file, const ProfileProblem& problem) {
-    return std::string(file) + ":" + std::to_string(problem.line) + ":" +
-           std::to_string(problem.column) + ": " + problem.message;
+std::string FormatProblem(std::string_view file, const ProfileProblem& problem, Language language) {
+    return FillMessage(Translate(language, "Messages", kFilePlaceText),
+                       {std::string(file), std::to_string(problem.line),
+                        std::to_string(problem.column), problem.message});
 }
 
-CheckedProfileFile CheckProfileFile(const std::filesystem::path& file) {
+CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, Language language) {
     CheckedProfileFile checked;
     const std::string name = PathToUtf8(file);
     const FileContent content = ReadFileBounded(file, kTextFileLimit);
     if (!content.IsRead()) {
-        checked.problems.push_back(content.state == FileContent::State::Missing
-                                       ? "cannot read " + name + ": there is no such file"
-                                       : content.error);
+        checked.problems.push_back(
+            content.state == FileContent::State::Missing
+                ? FillMessage(Translate(language, "Messages", kNoSuchFileText), {name})
+                : content.error);
         return checked;
     }
-    CheckedProfile profile = CheckProfile(content.bytes);
+    CheckedProfile profile = CheckProfile(content.bytes, language);
     for (const ProfileProblem& problem : profile.problems) {
-        checked.problems.push_back(FormatProblem(name, problem));
+        checked.problems.push_back(FormatProblem(name, problem, language));
     }
     if (checked.problems.empty()) {
         checked.plan = std::move(profile.plan);

@@ -5,24 +5,44 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
 
+#include "core/Language.h"
+#include "core/MessageText.h"
 #include "profile/Profile.h"
 
 namespace vantrel::profile_yaml {
 
-/// Collects faults at their place in the file.
+/// The refusal of a factory-reset that is not a flag.
+inline constexpr std::string_view kFactoryResetFlagText =
+    VANTREL_TRANSLATE_NOOP("Messages", "factory-reset 只能是 true 或 false");
+
+/// Collects faults at their place in the file, worded in one language.
 class Problems {
 public:
+    explicit Problems(Language language) : m_language(language) {}
+
+    Language TextLanguage() const { return m_language; }
+    /// `pattern` (a "Messages" text) in the problems' language, with %1, %2,
+    /// ... filled in.
+    std::string Text(std::string_view pattern, const std::vector<std::string>& args = {}) const;
+    /// "CONTEXT: message", `message` being worded already.
+    std::string InContext(const std::string& context, const std::string& message) const;
+
     void Add(const YAML::Mark& mark, std::string message);
+    /// Adds `pattern` filled in with `args` after "CONTEXT: ".
+    void AddInContext(const YAML::Mark& mark, const std::string& context, std::string_view pattern,
+                      const std::vector<std::string>& args = {});
     const std::vector<ProfileProblem>& List() const { return m_problems; }
     bool Empty() const { return m_problems.empty(); }
     /// The list in file order (stable for faults at one place).
     std::vector<ProfileProblem> Sorted() const;
 
 private:
+    Language m_language;
     std::vector<ProfileProblem> m_problems;
 };
 

@@ -69,19 +69,22 @@ Options ParseOptions(const QApplication& app) {
 
 /// Installs the English translation when `language` asks for it. A language
 /// the interface has no texts in leaves it Chinese, and says so on stderr.
-void SetUpLanguage(QApplication& app, const QString& language, QTranslator& translator) {
+/// Returns the language the window speaks.
+UiLanguage SetUpLanguage(QApplication& app, const QString& language, QTranslator& translator) {
     const std::optional<UiLanguage> chosen = UiLanguageFromName(language);
     if (!chosen) {
         std::fprintf(stderr, "vantrel: no interface in language \"%s\"; it stays Chinese\n",
                      language.toLocal8Bit().constData());
-        return;
+        return UiLanguage::Chinese;
     }
     if (*chosen != UiLanguage::English) {
-        return;
+        return UiLanguage::Chinese;
     }
     if (!LoadEnglishTranslation(translator) || !app.installTranslator(&translator)) {
         std::fprintf(stderr, "vantrel: the English translation cannot be loaded\n");
+        return UiLanguage::Chinese;
     }
+    return UiLanguage::English;
 }
 
 /// An image of the dialog for the documentation: its client area under a
@@ -163,7 +166,7 @@ int ConfigToolApp::InitInstance(ModulePath& modulePath, IniFile& iniFile) {
     const Options options = ParseOptions(*this);
     // Before anything shows a text; it outlives every window and message.
     QTranslator translator;
-    SetUpLanguage(*this, options.language, translator);
+    const UiLanguage language = SetUpLanguage(*this, options.language, translator);
     MessageBoxReporter reporter(ApplicationTitle());
 
     std::unique_ptr<HidPort> port;
@@ -194,7 +197,8 @@ int ConfigToolApp::InitInstance(ModulePath& modulePath, IniFile& iniFile) {
         configOption = std::filesystem::path(options.configFile.toStdU16String());
     }
     ConfigToolDlg dialog(ConfigToolDlgServices{link, reporter, iniFile, config, configOption,
-                                               DefaultConfigLocations(modulePath), moduleId});
+                                               DefaultConfigLocations(modulePath), moduleId,
+                                               language});
     reporter.SetOwner(&dialog);
     InstallStartupHooks(dialog);
 

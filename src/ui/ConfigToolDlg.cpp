@@ -284,7 +284,7 @@ void ConfigToolDlg::OnWriteParameters() {
             RecordParameterWrite(*id,
                                  {m_baud->currentIndex(), m_workMode->currentIndex(),
                                   m_longPress->currentIndex(), debounce},
-                                 m_services.reporter);
+                                 m_services.language, m_services.reporter);
         }
         m_services.reporter.ShowMessage(kParametersDoneText);
     }
@@ -296,7 +296,8 @@ void ConfigToolDlg::OnFactoryReset() {
         ShowFactoryParameters();
     }
     if (const std::optional<std::string> id = ModuleId()) {
-        RecordFactoryReset(*id, result.first > 0, result.second > 0, m_services.reporter);
+        RecordFactoryReset(*id, result.first > 0, result.second > 0, m_services.language,
+                           m_services.reporter);
     }
     if (result.second <= 0) {
         m_services.reporter.ShowMessage(kFactoryResetFailedText);
@@ -362,7 +363,7 @@ void ConfigToolDlg::OnWriteKey() {
                    .arg(QString::fromStdString(action.description)));
     if (const std::optional<std::string> id = ModuleId()) {
         RecordKeyWrite(*id, slot, actionType, code, action.description, std::nullopt,
-                       m_services.reporter);
+                       m_services.language, m_services.reporter);
     }
 }
 
@@ -430,13 +431,14 @@ void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
         reporter.ShowMessage(kModuleOfflineText);
         return;
     }
-    const CheckedProfileFile checked = CheckProfileFile(file);
+    const CheckedProfileFile checked = CheckProfileFile(file, m_services.language);
     if (!checked.plan) {
         std::string text;
         for (const std::string& problem : checked.problems) {
             text += problem + "\n";
         }
-        reporter.ShowMessage(text + "Nothing was written.");
+        reporter.ShowMessage(
+            text + std::string(Translate(m_services.language, "Messages", kNothingWrittenText)));
         return;
     }
     if (m_configPresent) {
@@ -463,12 +465,13 @@ void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
     show.keyWritten = [this](const KeyWrite& key) {
         AddLogLine(QString::fromStdString(KeyLogLine(key.keyNumber, key.description)));
     };
-    const ApplyOutcome outcome = ApplyProfile(m_services.link, *checked.plan, reporter,
-                                              RecordingObserver(ModuleId(), reporter, show));
+    const ApplyOutcome outcome =
+        ApplyProfile(m_services.link, *checked.plan, m_services.language, reporter,
+                     RecordingObserver(ModuleId(), m_services.language, reporter, show));
     if (outcome.Succeeded()) {
         reporter.ShowMessage(kProfileWrittenText);
     } else if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
-        reporter.ShowMessage(DescribeStop(outcome));
+        reporter.ShowMessage(DescribeStop(outcome, m_services.language));
     }
 }
 
@@ -480,7 +483,7 @@ void ConfigToolDlg::SaveProfile(const std::filesystem::path& file) {
         return;
     }
     std::string error;
-    const std::optional<std::string> text = ExportProfileText(*id, error);
+    const std::optional<std::string> text = ExportProfileText(*id, m_services.language, error);
     if (!text || !SaveProfileText(file, *text, error)) {
         reporter.ShowMessage(error);
         return;

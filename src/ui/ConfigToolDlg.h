@@ -9,6 +9,7 @@
 #include <QIcon>
 
 #include "config/ToolConfig.h"
+#include "core/Language.h"
 #include "core/Reporter.h"
 #include "ui/DialogBuilder.h"
 
@@ -61,6 +62,9 @@ struct ConfigToolDlgServices {
     /// (profile/ModuleRecords.h); nothing is recorded when it is empty or
     /// gives no id.
     std::function<std::optional<std::string>()> moduleId{};
+    /// The language the window was started in: the texts of profiles and of
+    /// the record of written actions are worded in it.
+    Language language = Language::Chinese;
 };
 
 /// The tool's main window: parameter controls, module and key selectors,

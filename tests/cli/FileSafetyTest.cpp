@@ -66,7 +66,7 @@ std::vector<Writer> Writers() {
              // where the target is.
              RecordingReporter reporter;
              RecordKeyWrite("image:/m.img", 2, ActionType::Keyboard, {0x00, 0x3B}, "F2",
-                            std::nullopt, reporter);
+                            std::nullopt, Language::English, reporter);
              return reporter.Messages().empty();
          },
          true},
@@ -195,7 +195,7 @@ TEST_F(FileSafetyTest, ToolsRunningAtOnceLoseNoUpdate) {
     const test::Bytes memory = test::ReadImage(image);
     ASSERT_EQ(memory.size(), 256u);
     const ModuleRecordStore record = [] {
-        ModuleRecordStore store(ModuleRecordFile());
+        ModuleRecordStore store(ModuleRecordFile(), Language::English);
         std::string error;
         EXPECT_TRUE(store.Load(error)) << error;
         return store;

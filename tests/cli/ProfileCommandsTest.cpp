@@ -94,18 +94,19 @@ TEST_F(ProfileCommandsTest, ABrokenProfileWritesNothing) {
     const Case cases[] = {
         {"syntax", "keys:\n  1: {keyboard: {key: enter}\n",
          "3:1: not valid YAML: end of map flow not found"},
-        {"slot", "keys:\n  65: {gamepad: {button: 1}}\n", "2:3: KEY-65：按键编号只能是 1 到 64"},
+        {"slot", "keys:\n  65: {gamepad: {button: 1}}\n",
+         "2:3: KEY-65: key numbers run from 1 to 64"},
         {"pixels", "keys:\n  1: {keyboard: {key: esc}}\n  2: {mouse: {move: right, pixels: 128}}\n",
-         "3:36: KEY-2: 向右像素移动数值设置过大,设置值不应超过127"},
+         "3:36: KEY-2: The move to the right is too large: it cannot be more than 127 pixels."},
         {"debounce", "parameters: {work-mode: 2, long-press-repeat: no, debounce: 300}\n",
-         "1:61: parameters: 注意，按键消抖值不能大于255 MS"},
+         "1:61: parameters: Note: the key debounce time cannot be more than 255 ms."},
         {"twice", "keys:\n  1: {gamepad: {}}\n  1: {gamepad: {}}\n",
          "3:3: KEY-1 is given twice (first at line 2, column 3)"},
         {"type", "keys:\n  1: {keyboard: {ctrl: 2}}\n", "2:24: KEY-1: ctrl takes true or false"},
         {"negative pixels", "keys:\n  1: {mouse: {move: up, pixels: \"-1\"}}\n",
-         "2:33: KEY-1: 向上像素移动数值设置过大,设置值不应超过127"},
+         "2:33: KEY-1: The upward move is too large: it cannot be more than 127 pixels."},
         {"negative ticks", "keys:\n  1: {mouse: {wheel: backward, ticks: -5}}\n",
-         "2:39: KEY-1: 滚动刻度数值设置过大,设置值不应超过127"},
+         "2:39: KEY-1: The wheel tick count is too large: it cannot be more than 127."},
         {"not UTF-8", "keys:\n  1: {keyboard: {ctrl: true, char: \"a\xFF\"}}\n",
          "2:36: KEY-1: char is not valid UTF-8 text"},
         {"not UTF-8 name", "keys:\n  1: {mouse: {move: \"up\xC0\xAF\"}}\n",
@@ -127,6 +128,45 @@ TEST_F(ProfileCommandsTest, ABrokenProfileWritesNothing) {
         EXPECT_TRUE(run.err.ends_with("Nothing was written.\n")) << run.err;
         EXPECT_EQ(m_box.Image(), image);
         EXPECT_FALSE(fs::exists(m_box.DataDir() / "modules.yaml"));
+    }
+}
+
+// A profile's problems come out in the run's language: Chinese unless the run
+// asks for English.
+TEST_F(ProfileCommandsTest, ProblemsAreToldInTheRunsLanguage) {
+    const std::string file = WriteProfile("keys:\n  1: {keyboard: {ctrl: 2}}\n").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> language;  // global options
+        std::string err;
+    };
+    const Case cases[] = {
+        {"Chinese by default",
+         {},
+         file + ":2:24：KEY-1：ctrl 只能是 true 或 false\n什么也没有写入。\n"},
+        {"English with --lang en",
+         {"--lang", "en"},
+         file + ":2:24: KEY-1: ctrl takes true or false\nNothing was written.\n"},
+    };
+    const test::ScopedEnv noLanguage("VANTREL_LANG", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"vantrel-cli"};
+        args.insert(args.end(), c.language.begin(), c.language.end());
+        for (const std::string& arg :
+             {std::string("--config"), m_config.string(), std::string("--simulate"),
+              m_box.ImagePath().string(), std::string("apply"), file}) {
+            args.push_back(arg);
+        }
+        std::vector<const char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(arg.c_str());
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err), kExitUsage);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), c.err);
     }
 }
 
@@ -160,19 +200,23 @@ TEST_F(ProfileCommandsTest, SlotsBeyondTheConfiguredCountAreWrittenAfterAWarning
     const std::string out = "KEY-8 = GameKey1\nKEY-9 = \nKEY-64 = 01 02 03\n";
     CliRun run = Run({"apply", f});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, f + ": KEY-9, KEY-64：超出配置的按键数（KeyNum 8），仍照样写入\n");
+    EXPECT_EQ(
+        run.err,
+        f + ": KEY-9, KEY-64: beyond the configured key count (KeyNum 8), written all the same\n");
     EXPECT_EQ(run.out, out);
     const Bytes image = m_box.Image();
     EXPECT_EQ(Bytes(image.begin() + 217, image.begin() + 220), (Bytes{0x01, 0x02, 0x03}));
 
     run = Run({"apply", f, "--dry-run"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, f + ": KEY-9, KEY-64：超出配置的按键数（KeyNum 8），仍照样写入\n");
+    EXPECT_EQ(
+        run.err,
+        f + ": KEY-9, KEY-64: beyond the configured key count (KeyNum 8), written all the same\n");
 
     m_box.SetImage(test::FactoryImage());
     run = m_box.Simulate({"apply", f}, {"--config", (m_box.Dir() / "none.ini").string()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "配置文件丢失,请检查!\n");
+    EXPECT_EQ(run.err, "The configuration file is missing. Please check!\n");
     EXPECT_EQ(run.out, out);
     EXPECT_EQ(m_box.Image(), image);
 }
@@ -208,8 +252,8 @@ TEST_F(ProfileCommandsTest, ATransferFailingMidwayTellsWhichSlotsWereWritten) {
               "KEY-1 = c+CTRL\n"
               "KEY-2 = v+CTRL\n");
     EXPECT_EQ(run.err,
-              "写数据错误\n"
-              "设置失败!!\n"
+              "Data write error.\n"
+              "Writing the key failed!\n"
               "Stopped at KEY-3. The parameters were written. Written: KEY-1, KEY-2. Not written: "
               "KEY-3, KEY-4, KEY-5, KEY-6, KEY-7, KEY-8.\n");
 
@@ -236,7 +280,9 @@ TEST_F(ProfileCommandsTest, AnInvalidModuleStopsBeforeAnyWrite) {
     const CliRun run = Run({"apply", kExample});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("此模块非法，请检查！\nNothing was written", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("This is not a valid module. Please check it!\nNothing was written", 0),
+              0u)
+        << run.err;
     EXPECT_EQ(m_box.Image(), image);
 }
 
@@ -294,15 +340,19 @@ TEST_F(ProfileCommandsTest, AFactoryResetIsExportedAsOne) {
 
     const fs::path file = WriteProfile(text, "exported.yaml");
     const CliRun dry = Run({"apply", file.string(), "--dry-run"});
-    EXPECT_EQ(dry.out.rfind("factory-reset: 参数与 KEY-1 到 KEY-30 恢复为出厂值\n", 0), 0u)
+    EXPECT_EQ(
+        dry.out.rfind(
+            "factory-reset: the parameters and KEY-1 to KEY-30 back to their factory values\n", 0),
+        0u)
         << dry.out;
     test::CliSandbox fresh;
     const CliRun applied =
         fresh.Simulate({"apply", file.string()}, {"--config", m_config.string()});
     ASSERT_EQ(applied.status, 0) << applied.err;
     EXPECT_EQ(applied.err, file.string() +
-                               ": KEY-40：超出配置的按键数（KeyNum 8），仍照样写入\n"
-                               "恢复出厂设置完成\n");
+                               ": KEY-40: beyond the configured key count (KeyNum 8), written all "
+                               "the same\n"
+                               "The factory settings have been restored.\n");
     EXPECT_EQ(fresh.Image(), m_box.Image());
 }
 

@@ -78,7 +78,9 @@ class RealStackWriteTest : public RealStackCliTest,
                            public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(RealStackWriteTest, LeavesTheModuleAsOnTheVirtualModule) {
-    std::vector<std::string> args = GetParam().args;
+    // Both runs speak one language, so that their output can be compared.
+    std::vector<std::string> args = {"--lang", "zh"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
     for (std::string& arg : args) {
         if (arg == "EXAMPLES") {
             arg = VANTREL_EXAMPLES_DIR;

@@ -20,7 +20,7 @@ protected:
     RecordingReporter m_reporter;
 
     ModuleRecord Load(const std::string& id) {
-        ModuleRecordStore store(ModuleRecordFile());
+        ModuleRecordStore store(ModuleRecordFile(), Language::English);
         std::string error;
         EXPECT_TRUE(store.Load(error)) << error;
         const ModuleRecord* record = store.Find(id);
@@ -43,9 +43,11 @@ TEST_F(ModuleRecordsTest, DataDirectoryFollowsTheXdgRules) {
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
     ScopedEnv noHome("HOME", nullptr);
     EXPECT_EQ(UserDataDir(), fs::path());
-    RecordKeyWrite("image:/x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, m_reporter);
+    RecordKeyWrite("image:/x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt,
+                   Language::English, m_reporter);
     ASSERT_EQ(m_reporter.Messages().size(), 1u);
-    EXPECT_NE(m_reporter.Messages()[0].find("not kept"), std::string::npos);
+    // The reporter is given the message as the tool writes it, in Chinese.
+    EXPECT_NE(m_reporter.Messages()[0].find("不保存写入记录"), std::string::npos);
 }
 #endif
 
@@ -91,13 +93,15 @@ TEST_F(ModuleRecordsTest, ModulesAreKnownBySerialElseByThePathOpenedFirst) {
 TEST_F(ModuleRecordsTest, KeyWritesParametersAndResetsUpdateTheModulesEntry) {
     const std::string id = "image:/tmp/a \"b\".img";
     const ActionOptions options = KeyboardOptions{.ctrl = true, .key = "enter"};
-    RecordKeyWrite(id, 0, ActionType::Keyboard, {0x01, 0x28}, "CTRL+ENTER", options, m_reporter);
-    RecordKeyWrite(id, 40, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt, m_reporter);
+    RecordKeyWrite(id, 0, ActionType::Keyboard, {0x01, 0x28}, "CTRL+ENTER", options,
+                   Language::English, m_reporter);
+    RecordKeyWrite(id, 40, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt,
+                   Language::English, m_reporter);
     RecordKeyWrite(id, 1, ActionType::Keyboard, {0x00, 0x04}, "a\n\"quoted\"", std::nullopt,
-                   m_reporter);
+                   Language::English, m_reporter);
     RecordKeyWrite("other", 1, ActionType::Gamepad, {0x02, 0x00}, "GameKey2", std::nullopt,
-                   m_reporter);
-    RecordParameterWrite(id, {3, 1, 0, 25}, m_reporter);
+                   Language::English, m_reporter);
+    RecordParameterWrite(id, {3, 1, 0, 25}, Language::English, m_reporter);
     EXPECT_TRUE(m_reporter.Messages().empty());
 
     ModuleRecord record = Load(id);
@@ -115,14 +119,14 @@ TEST_F(ModuleRecordsTest, KeyWritesParametersAndResetsUpdateTheModulesEntry) {
 
     // A reset whose key table failed may have reset any of slots 0-29:
     // they are forgotten; the parameters of a failed first transfer stay.
-    RecordFactoryReset(id, false, false, m_reporter);
+    RecordFactoryReset(id, false, false, Language::English, m_reporter);
     record = Load(id);
     EXPECT_EQ(record.keys.size(), 1u);
     EXPECT_EQ(record.keys.count(40), 1u);
     EXPECT_EQ(record.parameters->baudIndex, 3);
 
     // Only the key table written: its records by their bytes.
-    RecordFactoryReset(id, false, true, m_reporter);
+    RecordFactoryReset(id, false, true, Language::English, m_reporter);
     record = Load(id);
     EXPECT_FALSE(record.factoryReset);
     EXPECT_EQ(record.keys.size(), 31u);
@@ -130,7 +134,7 @@ TEST_F(ModuleRecordsTest, KeyWritesParametersAndResetsUpdateTheModulesEntry) {
     EXPECT_EQ(record.parameters->baudIndex, 3);
 
     // Only the parameters written: the factory ones, and slots 0-29 unknown.
-    RecordFactoryReset(id, true, false, m_reporter);
+    RecordFactoryReset(id, true, false, Language::English, m_reporter);
     record = Load(id);
     EXPECT_FALSE(record.factoryReset);
     EXPECT_EQ(record.keys.size(), 1u);
@@ -139,8 +143,9 @@ TEST_F(ModuleRecordsTest, KeyWritesParametersAndResetsUpdateTheModulesEntry) {
 
     // A whole reset is recorded as such; what it overwrote is forgotten,
     // KEY-41 is not.
-    RecordKeyWrite(id, 3, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt, m_reporter);
-    RecordFactoryReset(id, true, true, m_reporter);
+    RecordKeyWrite(id, 3, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt, Language::English,
+                   m_reporter);
+    RecordFactoryReset(id, true, true, Language::English, m_reporter);
     record = Load(id);
     EXPECT_TRUE(record.factoryReset);
     EXPECT_FALSE(record.parameters);
@@ -173,7 +178,7 @@ TEST_F(ModuleRecordsTest, OlderRecordsOfAResetLoadAsTheResetsBytes) {
     EXPECT_FALSE(record.keys.at(2).raw.record);
     EXPECT_FALSE(record.keys.at(30).raw.record);
 
-    const std::string profile = RecordToProfile("image:/m.img", record);
+    const std::string profile = RecordToProfile("image:/m.img", record, Language::English);
     EXPECT_NE(profile.find("parameters:\n  baud: 2\n  work-mode: 4\n"), std::string::npos);
     EXPECT_NE(profile.find("  1: {raw: {record: [03, 00, 3A]}}  # factory default\n"),
               std::string::npos)
@@ -202,14 +207,15 @@ TEST_F(ModuleRecordsTest, ADamagedRecordIsNeitherUsedNorOverwritten) {
         m_reporter.Clear();
         test::WriteFile(file, c.text);
 
-        RecordKeyWrite("x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, m_reporter);
+        RecordKeyWrite("x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, Language::English,
+                       m_reporter);
         ASSERT_EQ(m_reporter.Messages().size(), 1u);
-        EXPECT_NE(m_reporter.Messages()[0].find("this write is not recorded"), std::string::npos);
+        EXPECT_NE(m_reporter.Messages()[0].find("这次写入没有记录"), std::string::npos);
         EXPECT_NE(m_reporter.Messages()[0].find(c.where), std::string::npos)
             << m_reporter.Messages()[0];
         EXPECT_EQ(test::ReadFile(file), c.text);
 
-        ModuleRecordStore store(file);
+        ModuleRecordStore store(file, Language::English);
         std::string error;
         EXPECT_FALSE(store.Load(error));
         EXPECT_TRUE(store.ModuleIds().empty());
@@ -222,7 +228,7 @@ TEST_F(ModuleRecordsTest, ExportGivesWhatAProfileCanHoldAndSaysWhatItCannot) {
     record.keys[2] = {RawAction{ActionType::Keyboard, {0x00, 0x3C}}, "factory default", {}};
     record.keys[0] = {RawAction{ActionType::Mouse, {0x01, 0x00}}, "MLKey",
                       ActionOptions(MouseOptions{.left = true})};
-    const std::string profile = RecordToProfile("image:/m.img", record);
+    const std::string profile = RecordToProfile("image:/m.img", record, Language::English);
     EXPECT_NE(profile.find("parameters:\n  baud: 2\n  work-mode: 4\n  long-press-repeat: no\n"
                            "  debounce: 40\n"),
               std::string::npos);
@@ -233,7 +239,7 @@ TEST_F(ModuleRecordsTest, ExportGivesWhatAProfileCanHoldAndSaysWhatItCannot) {
 
     // The long-press selector's empty third item has no profile form.
     record.parameters->longPressIndex = 2;
-    const std::string without = RecordToProfile("image:/m.img", record);
+    const std::string without = RecordToProfile("image:/m.img", record, Language::English);
     EXPECT_EQ(without.find("parameters:"), std::string::npos);
     EXPECT_NE(without.find("cannot be given in a profile"), std::string::npos);
 }

@@ -12,7 +12,8 @@ ProfilePlan ThreeKeys() {
         "keys:\n"
         "  2: {keyboard: {key: esc}}\n"
         "  5: {mouse: {right: true}}\n"
-        "  7: {raw: {type: 2, code: [05, 00]}}\n");
+        "  7: {raw: {type: 2, code: [05, 00]}}\n",
+        Language::English);
     EXPECT_TRUE(checked.problems.empty());
     return checked.plan;
 }
@@ -70,7 +71,8 @@ TEST(ProfileApplyTest, StopsAtTheFirstFailureAndSaysWhatWasWritten) {
         std::vector<int> observed;
         ApplyObserver observer;
         observer.keyWritten = [&](const KeyWrite& key) { observed.push_back(key.keyNumber); };
-        const ApplyOutcome outcome = ApplyProfile(link, ThreeKeys(), reporter, observer);
+        const ApplyOutcome outcome =
+            ApplyProfile(link, ThreeKeys(), Language::English, reporter, observer);
         EXPECT_EQ(outcome.stop, c.stop);
         EXPECT_EQ(outcome.written, c.written);
         EXPECT_EQ(outcome.notWritten, c.notWritten);
@@ -96,7 +98,7 @@ TEST(ProfileApplyTest, StopsAtTheFirstFailureAndSaysWhatWasWritten) {
 }
 
 TEST(ProfileApplyTest, DescribesEveryRecordItWouldSend) {
-    const std::vector<std::string> lines = DescribePlan(ThreeKeys());
+    const std::vector<std::string> lines = DescribePlan(ThreeKeys(), Language::English);
     const std::vector<std::string> expected = {
         "parameters: address 2: 00 01 00 00 00 00 -- 00 -- 00 1E 00  (-- kept as the module "
         "holds it)",

@@ -17,7 +17,7 @@ struct Expected {
 std::vector<std::string> Describe(const std::vector<ProfileProblem>& problems) {
     std::vector<std::string> lines;
     for (const ProfileProblem& problem : problems) {
-        lines.push_back(FormatProblem("p.yaml", problem));
+        lines.push_back(FormatProblem("p.yaml", problem, Language::English));
     }
     return lines;
 }
@@ -61,7 +61,7 @@ TEST(ProfileCheckTest, ReportsEveryFaultWithItsLineAndColumn) {
          "parameters: work-mode takes 0 (keyboard), 1 (mouse), 2 (keyboard and mouse), 3 "
          "(gamepad) or 4 (keyboard, mouse and gamepad)"},
         {3, 22, "parameters: long-press-repeat takes yes or no"},
-        {4, 13, "parameters: 注意，按键消抖值不能小于10 MS"},
+        {4, 13, "parameters: Note: the key debounce time cannot be less than 10 ms."},
         {5, 3,
          "parameters: unknown field \"colour\" (one of: baud, work-mode, long-press-repeat, "
          "debounce)"},
@@ -70,13 +70,13 @@ TEST(ProfileCheckTest, ReportsEveryFaultWithItsLineAndColumn) {
          "prtsc, power, tab, caps, pgup, pgdn, space, up, down, left, right)"},
         {8, 22, "KEY-2: fn takes 1 to 12, not 13"},
         {8, 31, "KEY-2: alt takes true or false"},
-        {9, 33, "KEY-3: 向上像素移动数值设置过大,设置值不应超过127"},
-        {10, 38, "KEY-4: 滚动刻度数值设置过大,设置值不应超过127"},
+        {9, 33, "KEY-3: The upward move is too large: it cannot be more than 127 pixels."},
+        {10, 38, "KEY-4: The wheel tick count is too large: it cannot be more than 127."},
         {11, 7, "KEY-5: use at most one of move and wheel"},
         {12, 23, "KEY-6: pixels needs move"},
         {13, 3, "KEY-3 is given twice (first at line 9, column 3)"},
         {13, 25, "KEY-3: button takes 1 to 8, not 9"},
-        {15, 3, "KEY-0：按键编号只能是 1 到 64"},
+        {15, 3, "KEY-0: key numbers run from 1 to 64"},
         {15, 19, "KEY-0: type takes 0 (keyboard), 1 (mouse) or 2 (gamepad)"},
         {15, 28, "KEY-0: code takes two bytes in hex, e.g. [00, 3A]"},
         {16, 31, "KEY-7: one action kind per key (keyboard is given already)"},
@@ -90,7 +90,7 @@ TEST(ProfileCheckTest, ReportsEveryFaultWithItsLineAndColumn) {
          "enter}}"},
         {21, 1, "unknown field \"extra\" (one of: factory-reset, parameters, keys)"},
     };
-    const CheckedProfile checked = CheckProfile(profile);
+    const CheckedProfile checked = CheckProfile(profile, Language::English);
     EXPECT_EQ(Describe(checked.problems), Describe(expected));
     EXPECT_FALSE(checked.plan.parameters);
     EXPECT_TRUE(checked.plan.keys.empty());
@@ -121,22 +121,22 @@ TEST(ProfileCheckTest, FaultsOfTheFileAsAWhole) {
          {1, 1, "parameters: long-press-repeat is missing"}},
         {"debounce too large",
          "parameters: {work-mode: 2, long-press-repeat: no, debounce: 256}\n",
-         {1, 61, "parameters: 注意，按键消抖值不能大于255 MS"}},
+         {1, 61, "parameters: Note: the key debounce time cannot be more than 255 ms."}},
         {"key number above 64",
          "keys:\n  65: {gamepad: {}}\n",
-         {2, 3, "KEY-65：按键编号只能是 1 到 64"}},
+         {2, 3, "KEY-65: key numbers run from 1 to 64"}},
         {"baud out of range",
          "parameters: {baud: 4, work-mode: 2, long-press-repeat: no, debounce: 40}\n",
-         {1, 20, "parameters: baud 只能是 0（禁用）、1（4800）、2（9600）或 3（115200）"}},
+         {1, 20, "parameters: baud takes 0 (off), 1 (4800), 2 (9600) or 3 (115200)"}},
         {"factory-reset not a flag",
          "factory-reset: please\n",
-         {1, 16, "factory-reset 只能是 true 或 false"}},
+         {1, 16, "factory-reset takes true or false"}},
         {"record of two bytes",
          "keys:\n  1: {raw: {record: [03, 00]}}\n",
-         {2, 21, "KEY-1: record 需要三个十六进制字节，例如 [03, 00, 3A]"}},
+         {2, 21, "KEY-1: record takes three bytes in hex, e.g. [03, 00, 3A]"}},
         {"record beside type and code",
          "keys:\n  1: {raw: {record: [03, 00, 3A], type: 0, code: [00, 3A]}}\n",
-         {2, 7, "KEY-1: raw 只能给出 record，或 type 与 code，不能同时给出"}},
+         {2, 7, "KEY-1: raw takes either record or type and code, not both"}},
         {"text field given a list",
          "keys:\n  1: {keyboard: {char: [a]}}\n",
          {2, 24, "KEY-1: char takes a text (\"\" for an empty one)"}},
@@ -152,7 +152,7 @@ TEST(ProfileCheckTest, FaultsOfTheFileAsAWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CheckedProfile checked = CheckProfile(c.profile);
+        const CheckedProfile checked = CheckProfile(c.profile, Language::English);
         ASSERT_FALSE(checked.problems.empty());
         EXPECT_EQ(Describe({checked.problems.front()}), Describe({c.problem}));
     }
@@ -209,7 +209,7 @@ TEST(ProfileCheckTest, LooksAtOneDocumentOfBoundedSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CheckedProfile checked = CheckProfile(c.profile);
+        const CheckedProfile checked = CheckProfile(c.profile, Language::English);
         EXPECT_EQ(Describe(checked.problems), Describe(c.problems));
         EXPECT_EQ(checked.plan.keys.size(), c.keys);
     }
@@ -228,7 +228,7 @@ TEST(ProfileCheckTest, ASoundProfileGivesTheRecordsInSlotOrder) {
         "  work-mode: 0\n"
         "  long-press-repeat: yes\n"
         "  debounce: 255\n";
-    const CheckedProfile checked = CheckProfile(profile);
+    const CheckedProfile checked = CheckProfile(profile, Language::English);
     ASSERT_TRUE(checked.problems.empty()) << Describe(checked.problems).front();
     ASSERT_TRUE(checked.plan.parameters);
     EXPECT_EQ(*checked.plan.parameters, (ProfileParameters{0, true, 255, 0}));
@@ -279,7 +279,7 @@ TEST(ProfileCheckTest, WrittenProfilesReadBackToTheSameRecords) {
     const ProfileParameters parameters{3, false, 10, 2};
 
     const std::string text = WriteProfile({"header", "two\nlines"}, parameters, keys, true);
-    const CheckedProfile checked = CheckProfile(text);
+    const CheckedProfile checked = CheckProfile(text, Language::English);
     ASSERT_TRUE(checked.problems.empty()) << text << Describe(checked.problems).front();
     EXPECT_TRUE(checked.plan.factoryReset);
     EXPECT_EQ(checked.plan.parameters, parameters);

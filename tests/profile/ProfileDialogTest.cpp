@@ -118,9 +118,9 @@ TEST_F(ProfileDialogTest, ABrokenProfileIsReportedInOneMessageAndWritesNothing) 
     const std::string name = file.string();
     EXPECT_EQ(
         m_reporter.Messages(),
-        std::vector<std::string>{name + ":2:3: KEY-65：按键编号只能是 1 到 64\n" + name +
-                                 ":3:33: KEY-1: 向上像素移动数值设置过大,设置值不应超过127\n" +
-                                 "Nothing was written."});
+        std::vector<std::string>{name + ":2:3：KEY-65：按键编号只能是 1 到 64\n" + name +
+                                 ":3:33：KEY-1：向上像素移动数值设置过大,设置值不应超过127\n" +
+                                 "什么也没有写入。"});
     EXPECT_EQ(m_module.MemoryBytes(), before);
     EXPECT_TRUE(LogLines().empty());
 }
@@ -177,7 +177,7 @@ TEST_F(ProfileDialogTest, LoadWarnsOfKeysBeyondKeyNumAndWritesThem) {
 TEST_F(ProfileDialogTest, SaveWithoutARecordSaysSo) {
     m_dialog->SaveProfile(Dir() / "nothing.yaml");
     EXPECT_EQ(m_reporter.Messages(),
-              std::vector<std::string>{"Nothing is recorded for module image:/test/module.img."});
+              std::vector<std::string>{"模块 image:/test/module.img 没有任何记录。"});
     EXPECT_FALSE(fs::exists(Dir() / "nothing.yaml"));
 }
 
