@@ -64,10 +64,6 @@
         <translation>Unexpected arguments: %1</translation>
     </message>
     <message>
-        <source>缺少必需的选项：%1</source>
-        <translation>Missing required option: %1</translation>
-    </message>
-    <message>
         <source>缺少命令：请给出一个命令</source>
         <translation>No command given: give one command</translation>
     </message>
@@ -477,6 +473,63 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>不能与之同用</source>
         <translation>Excludes</translation>
+    </message>
+    <message>
+        <source>检查方案（YAML），并把其中的参数和按键动作写入模块</source>
+        <translation>Check a profile (YAML) and write its parameters and key actions to the module</translation>
+    </message>
+    <message>
+        <source>方案文件</source>
+        <translation>The profile</translation>
+    </message>
+    <message>
+        <source>不写入，只列出每条记录的地址和字节</source>
+        <translation>Print the address and bytes of every record instead of writing</translation>
+    </message>
+    <message>
+        <source>把本工具写入模块的内容写成方案（- 表示标准输出）</source>
+        <translation>Write a profile of what this tool has written to the module (- for stdout)</translation>
+    </message>
+    <message>
+        <source>要写的方案文件</source>
+        <translation>The profile to write</translation>
+    </message>
+    <message>
+        <source>模块的记录标识（export 列出的那样），用于模块没有连接时</source>
+        <translation>The module&apos;s record id (as export lists them), when it is not attached</translation>
+    </message>
+    <message>
+        <source>标识</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>parameters = %1work-mode %2，long-press-repeat %3，debounce %4 毫秒</source>
+        <extracomment>%1 the baud part (kBaudPartText) or nothing, %2 the work mode, %3 yes or no, %4 the debounce time.</extracomment>
+        <translation>parameters = %1work-mode %2, long-press-repeat %3, debounce %4 ms</translation>
+    </message>
+    <message>
+        <source>baud %1，</source>
+        <extracomment>%1 the baud setting (1-3).</extracomment>
+        <translation>baud %1, </translation>
+    </message>
+    <message>
+        <source>%1：模块 %2 的方案</source>
+        <extracomment>%1 the file, %2 the module&apos;s id.</extracomment>
+        <translation>%1: profile of module %2</translation>
+    </message>
+    <message>
+        <source>parameters：地址 %1：%2  （-- 保持模块中原有的值）</source>
+        <extracomment>%1 the module address, %2 the bytes.</extracomment>
+        <translation>parameters: address %1: %2  (-- kept as the module holds it)</translation>
+    </message>
+    <message>
+        <source>KEY-%1：地址 %2：%3  %4</source>
+        <extracomment>%1 the key number, %2 the module address, %3 the record&apos;s bytes, %4 the action&apos;s description.</extracomment>
+        <translation>KEY-%1: address %2: %3  %4</translation>
+    </message>
+    <message>
+        <source>缺少必需的 %1</source>
+        <translation>%1 is required</translation>
     </message>
 </context>
 <context>
@@ -1132,6 +1185,299 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>该文本加扰后不能按原样读回（会含有换行、零字节、字节 26 或两端空白，或读作无值）；未写入任何内容</source>
         <translation>the scrambled form of the text would not be read back as it is (it would hold a line end, a zero byte, byte 26 or blanks at either end, or read as no value); nothing written</translation>
+    </message>
+    <message>
+        <source>模块没有连接，无法得知要导出哪一份记录；请用 --module 给出它的记录标识。</source>
+        <translation>The module is not attached, so it cannot be told which record to export; give its id with --module ID.</translation>
+    </message>
+    <message>
+        <source>应是 modules: {ID: {...}}</source>
+        <translation>expected modules: {ID: {...}}</translation>
+    </message>
+    <message>
+        <source>应给出 parameters 和 keys</source>
+        <translation>expected parameters and keys</translation>
+    </message>
+    <message>
+        <source>keys 不是映射</source>
+        <translation>keys is not a mapping</translation>
+    </message>
+    <message>
+        <source>不是按键编号</source>
+        <translation>not a key number</translation>
+    </message>
+    <message>
+        <source>应给出 raw 和 description</source>
+        <translation>expected raw and description</translation>
+    </message>
+    <message>
+        <source>意外的字段 %1</source>
+        <extracomment>%1 the field.</extracomment>
+        <translation>unexpected %1</translation>
+    </message>
+    <message>
+        <source>没有 raw 动作</source>
+        <translation>no raw action</translation>
+    </message>
+    <message>
+        <source>parameters 不是映射</source>
+        <translation>parameters not a mapping</translation>
+    </message>
+    <message>
+        <source>parameters 的 %1 应是数字</source>
+        <extracomment>%1 the field of the parameters.</extracomment>
+        <translation>parameters need %1 as a number</translation>
+    </message>
+    <message>
+        <source>不保存写入记录：没有数据目录（HOME 未设置）。</source>
+        <translation>The record of written actions is not kept: no data directory (HOME is not set).</translation>
+    </message>
+    <message>
+        <source>写入记录保持原样（%1）；这次写入没有记录。</source>
+        <extracomment>%1 why the record cannot be read.</extracomment>
+        <translation>The record of written actions is left as it is (%1); this write is not recorded.</translation>
+    </message>
+    <message>
+        <source>写入记录无法保存（%1）。</source>
+        <extracomment>%1 why it could not be saved.</extracomment>
+        <translation>The record of written actions could not be saved (%1).</translation>
+    </message>
+    <message>
+        <source>vantrel 最近写入各模块的内容（模块的内容无法读回）。</source>
+        <translation>What vantrel last wrote to each module (the module cannot be read back).</translation>
+    </message>
+    <message>
+        <source>由本工具维护；`vantrel-cli export 文件` 把一个模块的记录变成方案。</source>
+        <translation>Kept by the tool; `vantrel-cli export FILE` turns a module&apos;s entry into a profile.</translation>
+    </message>
+    <message>
+        <source>没有数据目录（HOME 未设置）：没有任何记录。</source>
+        <translation>No data directory (HOME is not set): nothing is recorded.</translation>
+    </message>
+    <message>
+        <source>无法读取写入记录：%1</source>
+        <extracomment>%1 why the record cannot be read.</extracomment>
+        <translation>The record of written actions cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>模块 %1 没有任何记录。</source>
+        <extracomment>%1 the module&apos;s id.</extracomment>
+        <translation>Nothing is recorded for module %1.</translation>
+    </message>
+    <message>
+        <source>%1有记录的模块：%2</source>
+        <extracomment>%1 the sentence above, %2 the ids of the recorded modules, each on a line of its own.</extracomment>
+        <translation>%1 Recorded modules:%2</translation>
+    </message>
+    <message>
+        <source>方案：vantrel 写入模块 %1 的内容。</source>
+        <extracomment>%1 the module&apos;s id.</extracomment>
+        <translation>Profile of what vantrel wrote to module %1.</translation>
+    </message>
+    <message>
+        <source>写入模块：vantrel-cli apply 文件</source>
+        <translation>Apply it with: vantrel-cli apply FILE</translation>
+    </message>
+    <message>
+        <source>最后写入的参数（%1）无法写进方案。</source>
+        <extracomment>%1 the parameters as recorded.</extracomment>
+        <translation>The parameters written last (%1) cannot be given in a profile.</translation>
+    </message>
+    <message>
+        <source>什么也没有写入。</source>
+        <translation>Nothing was written.</translation>
+    </message>
+    <message>
+        <source>方案已全部写入。</source>
+        <translation>The profile was written completely.</translation>
+    </message>
+    <message>
+        <source>什么也没有写入：模块不合法。</source>
+        <translation>Nothing was written: the module is not valid.</translation>
+    </message>
+    <message>
+        <source>已停止：参数未能写入。</source>
+        <translation>Stopped: the parameters could not be written.</translation>
+    </message>
+    <message>
+        <source>在 KEY-%1 处停止。</source>
+        <extracomment>%1 the key number.</extracomment>
+        <translation>Stopped at KEY-%1.</translation>
+    </message>
+    <message>
+        <source>参数已写入。</source>
+        <translation>The parameters were written.</translation>
+    </message>
+    <message>
+        <source>已写入：%1。未写入：%2。</source>
+        <extracomment>Follows the sentences above. %1 the keys written, %2 those not written (lists of KEY-N, or &quot;none&quot;).</extracomment>
+        <translation>Written: %1. Not written: %2.</translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <extracomment>Two sentences of the above, one after the other.</extracomment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>无按键</source>
+        <extracomment>A list of keys without any key.</extracomment>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <extracomment>%1 is where the fault is (KEY-4, parameters), %2 the fault.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1:%2:%3：%4</source>
+        <extracomment>%1 the file, %2 and %3 the line and the column, %4 the fault.</extracomment>
+        <translation>%1:%2:%3: %4</translation>
+    </message>
+    <message>
+        <source>第 %1 行第 %2 列</source>
+        <extracomment>A place in a file: %1 the line, %2 the column.</extracomment>
+        <translation>line %1, column %2</translation>
+    </message>
+    <message>
+        <source>这里应是字段名</source>
+        <translation>expected a field name</translation>
+    </message>
+    <message>
+        <source>应是字段的映射（%1）</source>
+        <extracomment>%1 lists the field names.</extracomment>
+        <translation>expected a mapping of fields (%1)</translation>
+    </message>
+    <message>
+        <source>未知字段“%1”（可用：%2）</source>
+        <extracomment>%1 the field as given, %2 lists the field names.</extracomment>
+        <translation>unknown field &quot;%1&quot; (one of: %2)</translation>
+    </message>
+    <message>
+        <source>%1 重复给出</source>
+        <extracomment>%1 a field name or KEY-N.</extracomment>
+        <translation>%1 is given twice</translation>
+    </message>
+    <message>
+        <source>%1 重复给出（第一次在%2）</source>
+        <extracomment>%1 KEY-N, %2 the place of its first entry (&quot;line 9, column 3&quot;).</extracomment>
+        <translation>%1 is given twice (first at %2)</translation>
+    </message>
+    <message>
+        <source>缺少 %1</source>
+        <extracomment>%1 a field name.</extracomment>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>%1 只能是 true 或 false</source>
+        <extracomment>%1 a field name.</extracomment>
+        <translation>%1 takes true or false</translation>
+    </message>
+    <message>
+        <source>%1 需要文本（空文本写作 &quot;&quot;）</source>
+        <extracomment>%1 a field name.</extracomment>
+        <translation>%1 takes a text (&quot;&quot; for an empty one)</translation>
+    </message>
+    <message>
+        <source>%1 需要整数</source>
+        <extracomment>%1 a field name.</extracomment>
+        <translation>%1 takes a whole number</translation>
+    </message>
+    <message>
+        <source>编辑页拒绝此动作</source>
+        <translation>the editor page refuses this action</translation>
+    </message>
+    <message>
+        <source>raw 需要 {type: T, code: [XX, YY]}（T 为 0 键盘、1 鼠标、2 游戏柄；XX YY 为十六进制的代码字节）</source>
+        <translation>raw takes {type: T, code: [XX, YY]} (T 0 keyboard, 1 mouse, 2 gamepad; XX YY the code bytes in hex)</translation>
+    </message>
+    <message>
+        <source>type 只能是 0（键盘）、1（鼠标）或 2（游戏柄）</source>
+        <translation>type takes 0 (keyboard), 1 (mouse) or 2 (gamepad)</translation>
+    </message>
+    <message>
+        <source>code 需要两个十六进制字节，例如 [00, 3A]</source>
+        <translation>code takes two bytes in hex, e.g. [00, 3A]</translation>
+    </message>
+    <message>
+        <source>raw 缺少 %1</source>
+        <extracomment>%1 the field raw lacks (type or code).</extracomment>
+        <translation>raw needs %1</translation>
+    </message>
+    <message>
+        <source>请给出一种动作（%1），例如 {keyboard: {key: enter}}</source>
+        <extracomment>%1 lists the action kinds.</extracomment>
+        <translation>give one action kind (%1), e.g. {keyboard: {key: enter}}</translation>
+    </message>
+    <message>
+        <source>未知的动作种类“%1”（可用：%2）</source>
+        <extracomment>%1 the kind as given, %2 lists the action kinds.</extracomment>
+        <translation>unknown action kind &quot;%1&quot; (one of: %2)</translation>
+    </message>
+    <message>
+        <source>每个按键只能有一种动作（已给出 %1）</source>
+        <extracomment>%1 the action kind given first.</extracomment>
+        <translation>one action kind per key (%1 is given already)</translation>
+    </message>
+    <message>
+        <source>应给出 work-mode、long-press-repeat 和 debounce</source>
+        <translation>expected work-mode, long-press-repeat and debounce</translation>
+    </message>
+    <message>
+        <source>work-mode 只能是 0（键盘）、1（鼠标）、2（键盘和鼠标）、3（游戏柄）或 4（键盘、鼠标和游戏柄）</source>
+        <translation>work-mode takes 0 (keyboard), 1 (mouse), 2 (keyboard and mouse), 3 (gamepad) or 4 (keyboard, mouse and gamepad)</translation>
+    </message>
+    <message>
+        <source>long-press-repeat 只能是 yes 或 no</source>
+        <translation>long-press-repeat takes yes or no</translation>
+    </message>
+    <message>
+        <source>debounce 需要 10 到 255 之间的整数（毫秒）</source>
+        <translation>debounce takes a whole number of ms (10 to 255)</translation>
+    </message>
+    <message>
+        <source>应是按键编号到动作的映射，例如 1: {keyboard: {key: enter}}</source>
+        <translation>expected a mapping of key numbers to actions, e.g. 1: {keyboard: {key: enter}}</translation>
+    </message>
+    <message>
+        <source>应是按键编号（N 表示 KEY-N），不能是“%1”</source>
+        <extracomment>%1 what was given instead.</extracomment>
+        <translation>expected a key number (N for KEY-N), not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>方案是空的：请给出 parameters、keys 或两者</source>
+        <translation>the profile is empty: give parameters, keys or both</translation>
+    </message>
+    <message>
+        <source>方案应是含 parameters 和 keys 的映射</source>
+        <translation>a profile is a mapping with parameters and keys</translation>
+    </message>
+    <message>
+        <source>方案只能是一个 YAML 文档；这是另一个</source>
+        <translation>a profile is one YAML document; this is another one</translation>
+    </message>
+    <message>
+        <source>不是有效的 YAML：%1</source>
+        <extracomment>%1 what the YAML library says (in English).</extracomment>
+        <translation>not valid YAML: %1</translation>
+    </message>
+    <message>
+        <source>不是有效的 YAML：值嵌套得太深</source>
+        <translation>not valid YAML: the values are nested too deeply</translation>
+    </message>
+    <message>
+        <source>方案太大：超过 %1 个值（别名按它代表的值计数）</source>
+        <extracomment>%1 the largest number of values.</extracomment>
+        <translation>the profile is too large: more than %1 values, an alias counted as the values it stands for</translation>
+    </message>
+    <message>
+        <source>无法在此读取方案：%1</source>
+        <extracomment>%1 what the YAML library says (in English).</extracomment>
+        <translation>cannot read the profile here: %1</translation>
+    </message>
+    <message>
+        <source>无法读取 %1：没有这个文件</source>
+        <extracomment>%1 the file.</extracomment>
+        <translation>cannot read %1: there is no such file</translation>
     </message>
 </context>
 <context>

@@ -51,7 +51,7 @@ constexpr std::string_view kLanguageValue = VANTREL_TRANSLATE_NOOP("Cli", "语�
 
 // What went wrong on the command line, in the tool's words.
 constexpr std::string_view kUnexpectedText = VANTREL_TRANSLATE_NOOP("Cli", "多余的参数：%1");
-constexpr std::string_view kMissingOptionText = VANTREL_TRANSLATE_NOOP("Cli", "缺少必需的选项：%1");
+constexpr std::string_view kMissingOptionText = VANTREL_TRANSLATE_NOOP("Cli", "缺少必需的 %1");
 constexpr std::string_view kMissingCommandText =
     VANTREL_TRANSLATE_NOOP("Cli", "缺少命令：请给出一个命令");
 constexpr std::string_view kUnreadableValueText = VANTREL_TRANSLATE_NOOP("Cli", "无法理解的值：%1");
@@ -125,10 +125,13 @@ std::string ParseErrorText(const CLI::ParseError& error, const CliContext& conte
     }
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
         const std::string suffix = " is required";
-        if (message.rfind("-", 0) == 0 && message.size() > suffix.size() &&
+        // "--option is required", "FILE is required"; else a command is missing.
+        if (message.size() > suffix.size() &&
             message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            return context.Tr(kMissingOptionText,
-                              {message.substr(0, message.size() - suffix.size())});
+            const std::string name = message.substr(0, message.size() - suffix.size());
+            if (name.find(' ') == std::string::npos) {
+                return context.Tr(kMissingOptionText, {name});
+            }
         }
         return context.Tr(kMissingCommandText);
     }

@@ -27,8 +27,9 @@ protected:
         ini.SetInt("int", "KeyNum", 8);
     }
 
+    /// vantrel-cli in English with this test's configuration and image.
     CliRun Run(std::vector<std::string> args, std::vector<std::string> globals = {}) {
-        globals.insert(globals.begin(), {"--config", m_config.string()});
+        globals.insert(globals.begin(), {"--lang", "en", "--config", m_config.string()});
         return m_box.Simulate(std::move(args), globals);
     }
 
@@ -214,7 +215,8 @@ TEST_F(ProfileCommandsTest, SlotsBeyondTheConfiguredCountAreWrittenAfterAWarning
         f + ": KEY-9, KEY-64: beyond the configured key count (KeyNum 8), written all the same\n");
 
     m_box.SetImage(test::FactoryImage());
-    run = m_box.Simulate({"apply", f}, {"--config", (m_box.Dir() / "none.ini").string()});
+    run = m_box.Simulate({"apply", f},
+                         {"--lang", "en", "--config", (m_box.Dir() / "none.ini").string()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "The configuration file is missing. Please check!\n");
     EXPECT_EQ(run.out, out);
@@ -314,7 +316,7 @@ TEST_F(ProfileCommandsTest, ExportGivesBackWhatWasWrittenAndAppliesByteForByte) 
     // Applied to a fresh module, the profile leaves the same bytes.
     test::CliSandbox fresh;
     const CliRun applied =
-        fresh.Simulate({"apply", file.string()}, {"--config", m_config.string()});
+        fresh.Simulate({"apply", file.string()}, {"--lang", "en", "--config", m_config.string()});
     ASSERT_EQ(applied.status, 0) << applied.err;
     EXPECT_EQ(fresh.Image(), m_box.Image());
 }
@@ -347,7 +349,7 @@ TEST_F(ProfileCommandsTest, AFactoryResetIsExportedAsOne) {
         << dry.out;
     test::CliSandbox fresh;
     const CliRun applied =
-        fresh.Simulate({"apply", file.string()}, {"--config", m_config.string()});
+        fresh.Simulate({"apply", file.string()}, {"--lang", "en", "--config", m_config.string()});
     ASSERT_EQ(applied.status, 0) << applied.err;
     EXPECT_EQ(applied.err, file.string() +
                                ": KEY-40: beyond the configured key count (KeyNum 8), written all "
@@ -364,7 +366,8 @@ TEST_F(ProfileCommandsTest, ExportWithoutARecordSaysWhichModulesHaveOne) {
 
     ASSERT_EQ(Run({"write-key", "1", "gamepad"}).status, 0);
     const std::string otherImage = (m_box.Dir() / "other.img").string();
-    run = test::RunCliWith({"vantrel-cli", "--simulate", otherImage, "export", "-"});
+    run =
+        test::RunCliWith({"vantrel-cli", "--lang", "en", "--simulate", otherImage, "export", "-"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Nothing is recorded for module " + ModuleIdForImage(otherImage) +
                            ". Recorded modules:\n  " + recorded + "\n");
