@@ -10,7 +10,7 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libcli11-dev libyaml-cpp-dev
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei fonts-noto-cjk qt6-translations-l10n
     xvfb xauth x11-utils imagemagick time
 )
 

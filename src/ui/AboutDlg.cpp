@@ -34,6 +34,7 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const DialogControls controls = BuildDialog(dialogTemplate, *this, CreateIconControl);
+    setFixedSize(size());
     setWindowTitle(TemplateText(dialogTemplate, dialogTemplate.caption));
     setWindowIcon(LoadResourceIcon(kIdrMainFrame));
     if (auto* ok = controls.Get<QPushButton>(kIdOk)) {

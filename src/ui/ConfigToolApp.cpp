@@ -70,14 +70,19 @@ Options ParseOptions(const QApplication& app) {
 /// Installs the English translation when `language` asks for it. A language
 /// the interface has no texts in leaves it Chinese, and says so on stderr.
 /// Returns the language the window speaks.
-UiLanguage SetUpLanguage(QApplication& app, const QString& language, QTranslator& translator) {
+UiLanguage SetUpLanguage(QApplication& app, const QString& language, QTranslator& translator,
+                         QTranslator& qtTranslator) {
     const std::optional<UiLanguage> chosen = UiLanguageFromName(language);
     if (!chosen) {
         std::fprintf(stderr, "vantrel: no interface in language \"%s\"; it stays Chinese\n",
                      language.toLocal8Bit().constData());
-        return UiLanguage::Chinese;
     }
-    if (*chosen != UiLanguage::English) {
+    if (!chosen || *chosen != UiLanguage::English) {
+        // Qt's own texts (standard buttons, file dialogs, edit menus) in
+        // Chinese too, where the system has Qt's translations.
+        if (LoadQtChineseTranslation(qtTranslator)) {
+            app.installTranslator(&qtTranslator);
+        }
         return UiLanguage::Chinese;
     }
     if (!LoadEnglishTranslation(translator) || !app.installTranslator(&translator)) {
@@ -166,7 +171,8 @@ int ConfigToolApp::InitInstance(ModulePath& modulePath, IniFile& iniFile) {
     const Options options = ParseOptions(*this);
     // Before anything shows a text; it outlives every window and message.
     QTranslator translator;
-    const UiLanguage language = SetUpLanguage(*this, options.language, translator);
+    QTranslator qtTranslator;
+    const UiLanguage language = SetUpLanguage(*this, options.language, translator, qtTranslator);
     MessageBoxReporter reporter(ApplicationTitle());
 
     std::unique_ptr<HidPort> port;

@@ -28,6 +28,7 @@
 #include "ui/QtOwnership.h"
 #include "ui/SettingTabCtrl.h"
 #include "ui/SystemMenu.h"
+#include "ui/TextRoom.h"
 
 namespace vantrel {
 
@@ -51,34 +52,6 @@ void SelectIndex(QComboBox& combo, int index) {
     combo.setCurrentIndex(index >= 0 && index < combo.count() ? index : -1);
     if (combo.lineEdit() != nullptr) {
         combo.lineEdit()->setCursorPosition(0);
-    }
-}
-
-/// The template's labels are measured for 宋体. Where the font in use sets a
-/// text wider than its label, a label tall enough for two lines wraps its
-/// words, as the platform's static text does, and a one-line label grows
-/// towards the side its alignment leaves free.
-void FitLabelsToText(QWidget& dialog) {
-    for (QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        const QFontMetrics metrics(label->font());
-        const int textWidth = metrics.horizontalAdvance(label->text());
-        if (textWidth <= label->width()) {
-            continue;
-        }
-        if (label->height() >= 2 * metrics.height()) {
-            label->setWordWrap(true);
-            continue;
-        }
-        const int grow = textWidth - label->width() + 1;
-        QRect geometry = label->geometry();
-        if ((label->alignment() & Qt::AlignRight) != 0) {
-            geometry.setLeft(geometry.left() - grow);
-        } else if ((label->alignment() & Qt::AlignHCenter) != 0) {
-            geometry.adjust(-grow / 2, 0, grow - grow / 2, 0);
-        } else {
-            geometry.setRight(geometry.right() + grow);
-        }
-        label->setGeometry(geometry);
     }
 }
 
@@ -156,6 +129,8 @@ void ConfigToolDlg::BuildControls() {
     const DialogTemplate& dialogTemplate = MainDialogTemplate();
     m_controls = BuildDialog(dialogTemplate, *this, CreateTabHost);
     setWindowTitle(TemplateText(dialogTemplate, dialogTemplate.caption));
+    // The size the template gives in the font in use, as a dialog has it.
+    setFixedSize(size());
 
     m_tab = m_controls.Get<SettingTabCtrl>(kIdcTab);
     m_baud = m_controls.Get<QComboBox>(kIdcBaud);
@@ -175,7 +150,6 @@ void ConfigToolDlg::BuildControls() {
     m_contactLabel = m_controls.Get<QLabel>(kIdcContact);
     m_websiteLabel = m_controls.Get<QLabel>(kIdcWebsite);
 
-    FitLabelsToText(*this);
     SetTextColour(m_contactLabel, kContactColour);
     SetTextColour(m_websiteLabel, kContactColour);
     SetTextColour(m_controls.Get<QLabel>(kIdcKeyWriteNote), kNoteColour);
@@ -266,6 +240,8 @@ void ConfigToolDlg::OnFindModule() {
     m_keySlotCount = m_keySlot->count();
     SelectIndex(*m_keySlot, 0);
     SelectIndex(*m_triggerLevel, identity[5]);
+    // The selectors now hold the module's name and its key slots.
+    MakeRoomForTexts(*this, {m_module, m_keySlot});
 }
 
 void ConfigToolDlg::OnWriteParameters() {

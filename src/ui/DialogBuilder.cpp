@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include <qdrawutil.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTabWidget>
@@ -85,9 +88,13 @@ protected:
     }
 };
 
-/// The metrics of the Windows check box and radio button: a 13-pixel box and
-/// a small gap before the text, so that texts fit the template's widths.
-class DialogControlStyle : public QProxyStyle {
+/// The style of the dialogs' own controls, over the platform style: the
+/// metrics of the Windows check box and radio button (a 13-pixel box and a
+/// small gap before the text, so that texts fit the template's widths), and
+/// group boxes as the templates place them: the frame's top line runs through
+/// the middle of the title, which sits on it a little in from the left, so a
+/// control the template puts just under the title is inside the frame.
+class DialogStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
@@ -103,6 +110,91 @@ public:
             default:
                 return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || box == nullptr) {
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        const QRect& rect = box->rect;
+        const int textHeight = box->fontMetrics.height();
+        switch (part) {
+            case SC_GroupBoxFrame:
+                return rect.adjusted(0, textHeight / 2, 0, 0);
+            case SC_GroupBoxContents:
+                return rect.adjusted(kFrameLine, textHeight, -kFrameLine, -kFrameLine);
+            case SC_GroupBoxLabel: {
+                if (box->text.isEmpty()) {
+                    return {};
+                }
+                const int width = box->fontMetrics.horizontalAdvance(box->text) + 2 * kTitleGap;
+                return QRect(rect.left() + kTitleIndent - kTitleGap, rect.top(),
+                             std::min(width, rect.width() - 2 * (kTitleIndent - kTitleGap)),
+                             textHeight);
+            }
+            default:
+                return {};
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || box == nullptr) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect label = subControlRect(control, box, SC_GroupBoxLabel, widget);
+        if ((box->subControls & SC_GroupBoxFrame) != 0) {
+            // An etched rectangle, broken where the title lies on it.
+            painter->save();
+            QRegion outside(box->rect);
+            outside -= label;
+            painter->setClipRegion(outside, Qt::IntersectClip);
+            const QRect frame = subControlRect(control, box, SC_GroupBoxFrame, widget);
+            qDrawShadeRect(painter, frame, box->palette, true, kFrameLine, 0);
+            painter->restore();
+        }
+        if ((box->subControls & SC_GroupBoxLabel) != 0 && !label.isEmpty()) {
+            drawItemText(painter, label, Qt::AlignCenter | Qt::TextShowMnemonic, box->palette,
+                         (box->state & State_Enabled) != 0, box->text, QPalette::WindowText);
+        }
+    }
+
+private:
+    static constexpr int kFrameLine = 1;    ///< width of each of the etched lines
+    static constexpr int kTitleIndent = 8;  ///< from the frame's left edge to the title
+    static constexpr int kTitleGap = 2;     ///< the frame's break on each side of the title
+};
+
+/// A list box that shows where the focus is also while it holds no line: a
+/// focus mark around its first, empty line, as the platform's list does.
+class DialogListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QListWidget::paintEvent(event);
+        if (count() != 0 || !hasFocus()) {
+            return;
+        }
+        QPainter painter(viewport());
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = QRect(0, 0, viewport()->width(), fontMetrics().height() + 2);
+        option.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QListWidget::focusOutEvent(event);
+        viewport()->update();
     }
 };
 
@@ -194,7 +286,7 @@ QWidget* MakeDefaultControl(const DialogTemplate& dialogTemplate, const ControlT
         case ControlKind::ComboBox:
             return MakeDropDownCombo(parent, dialogTemplate, control);
         case ControlKind::ListBox: {
-            auto* list = MakeChild<QListWidget>(parent);
+            auto* list = MakeChild<DialogListBox>(parent);
             for (const std::string& item : control.items) {
                 list->addItem(TemplateText(dialogTemplate, item));
             }
@@ -211,9 +303,13 @@ QWidget* MakeDefaultControl(const DialogTemplate& dialogTemplate, const ControlT
 
 /// The search behind ChooseDialogFont. Each family looked up goes through
 /// fontconfig's substitution rules, so the result is kept (DialogFontCache).
-QFont SearchDialogFont(const std::string& family, int pointSize) {
+QFont SearchDialogFont(const std::string& family, int pointSize, const QString& preferred = {}) {
     const QString wanted = QString::fromStdString(family);
-    QStringList candidates{wanted};
+    QStringList candidates;
+    if (!preferred.isEmpty()) {
+        candidates << preferred;
+    }
+    candidates << wanted;
     if (wanted == QStringLiteral("宋体")) {
         candidates << QStringLiteral("SimSun") << QStringLiteral("NSimSun");
     }
@@ -268,15 +364,21 @@ public:
         auto key = std::make_pair(family, pointSize);
         auto it = m_choices.find(key);
         if (it == m_choices.end()) {
-            QFont font = SearchDialogFont(family, pointSize);
+            QFont font = SearchDialogFont(family, pointSize, m_preferred);
             const DialogBaseUnits units = BaseUnitsOf(font);
             it = m_choices.emplace(std::move(key), Choice{std::move(font), units}).first;
         }
         return it->second;
     }
 
+    void Prefer(const QString& family) {
+        m_preferred = family;
+        m_choices.clear();
+    }
+
 private:
     std::map<std::pair<std::string, int>, Choice> m_choices;
+    QString m_preferred;
 };
 
 /// The dialog font for a template and its base units.
@@ -296,6 +398,12 @@ QFont ChooseDialogFont(const std::string& family, int pointSize) {
         return cache->Get(family, pointSize).font;
     }
     return SearchDialogFont(family, pointSize);
+}
+
+void PreferDialogFontFamily(const QString& family) {
+    if (DialogFontCache* cache = DialogFontCache::OfApplication()) {
+        cache->Prefer(family);
+    }
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
@@ -334,9 +442,9 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
     QWidget* previousFocusable = nullptr;
     // Owned by the dialog; a widget whose style is gone falls back to the
     // application's.
-    auto* buttonStyle = MakeChild<DialogControlStyle>(&dialog);
-    // Controls shown with a translation of their text.
-    std::vector<QWidget*> translated;
+    auto* dialogStyle = MakeChild<DialogStyle>(&dialog);
+    // The controls in template order, given room for their texts at the end.
+    std::vector<QWidget*> built;
 
     for (const ControlTemplate& control : dialogTemplate.controls) {
         if ((control.styles & kOpensGroup) != 0 && !groups.back().empty()) {
@@ -376,13 +484,17 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
             groups.back().emplace_back(radio);
         }
         if (qobject_cast<QCheckBox*>(widget) != nullptr ||
-            qobject_cast<QRadioButton*>(widget) != nullptr) {
-            widget->setStyle(buttonStyle);
+            qobject_cast<QRadioButton*>(widget) != nullptr ||
+            qobject_cast<QGroupBox*>(widget) != nullptr) {
+            widget->setStyle(dialogStyle);
         }
-        if (!control.text.empty() &&
-            TemplateText(dialogTemplate, control.text) != QString::fromStdString(control.text)) {
-            translated.push_back(widget);
+        if (auto* label = qobject_cast<QLabel*>(widget);
+            label != nullptr && label->pixmap().isNull() &&
+            geometry.height() >= 2 * QFontMetrics(controls.font).height()) {
+            // A label of two lines or more wraps its words, as static text does.
+            label->setWordWrap(true);
         }
+        built.push_back(widget);
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previousFocusable != nullptr) {
                 QWidget::setTabOrder(previousFocusable, widget);
@@ -396,7 +508,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
             radio->SetGroup(group);
         }
     }
-    MakeRoomForTexts(dialog, translated);
+    MakeRoomForTexts(dialog, built);
     return controls;
 }
 

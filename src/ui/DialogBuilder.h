@@ -59,6 +59,12 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
 /// glyphs ("WenQuanYi Zen Hei", "Noto Sans CJK SC", or any other).
 QFont ChooseDialogFont(const std::string& family, int pointSize);
 
+/// Makes `family` the first choice of ChooseDialogFont in the running
+/// application, where the system has it (the windows can so be tried with
+/// each font the search may pick); an empty name restores the usual order.
+/// Windows built before keep their font.
+void PreferDialogFontFamily(const QString& family);
+
 /// The dialog base units of a font as the Windows dialog manager measures
 /// them: x is the average width of the 52 letters A-Z a-z (rounded), y the
 /// font's height. A dialog unit is x / 4 pixels across and y / 8 pixels down.

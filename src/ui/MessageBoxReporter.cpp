@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "dialogs/DialogTemplates.h"
+#include "ui/DialogBuilder.h"
+
 namespace vantrel {
 
 MessageBoxReporter::MessageBoxReporter(QString caption) : m_caption(std::move(caption)) {}
@@ -26,8 +29,15 @@ void MessageBoxReporter::ShowPatternMessage(std::string_view pattern,
 }
 
 void MessageBoxReporter::ShowBox(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, m_caption, text, QMessageBox::Ok, m_owner.data());
+    // A box over a window that is not on the screen yet (a message of its
+    // initialisation) is centred on the screen instead of on it.
+    QWidget* parent = m_owner != nullptr && m_owner->isVisible() ? m_owner.data() : nullptr;
+    QMessageBox box(QMessageBox::Warning, m_caption, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    // In the dialog's font, also before the dialog exists.
+    const DialogTemplate& main = MainDialogTemplate();
+    box.setFont(m_owner != nullptr ? m_owner->font()
+                                   : ChooseDialogFont(main.fontName, main.fontPointSize));
     box.exec();
 }
 

@@ -8,6 +8,7 @@
 
 #include "ui/BandedPaint.h"
 #include "ui/QtOwnership.h"
+#include "ui/TextRoom.h"
 
 namespace vantrel {
 
@@ -40,6 +41,8 @@ SettingTabCtrl::SettingTabCtrl(QWidget* parent) : QWidget(parent) {
     m_tabBar = MakeChild<QTabBar>(this);
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);
+    // The focus the control takes by Tab shows on the selected tab.
+    setFocusProxy(m_tabBar);
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int) { OnSelChange(); });
     PlaceTabBar();
 }
@@ -120,6 +123,8 @@ void SettingTabCtrl::LayoutPages() {
                      client.height() - h - 2 * kPageMargin);
     for (const TabPageInfo& info : m_pages) {
         info.page->setGeometry(area);
+        // The area below the strip may be lower than the page's template.
+        KeepFramesInside(*info.page);
         if (info.page != m_activePage) {
             info.page->hide();
         }

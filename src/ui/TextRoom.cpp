@@ -4,58 +4,164 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 namespace vantrel {
 
 namespace {
 
-/// Space kept between a grown control and its neighbour, and inside the frame
-/// of a group box, in pixels.
+/// Space kept between a grown control and its neighbour, in pixels.
 constexpr int kGap = 2;
-constexpr int kFrameMargin = 1;
+/// Space kept inside the frame of a group box: its two etched lines and one
+/// clear pixel.
+constexpr int kFrameMargin = 3;
+/// Room a text keeps from the bevel of its push button on either side.
+constexpr int kButtonTextMargin = 2;
+/// The edit field of a combo box shows its text after a margin of 2 pixels
+/// and keeps room for the cursor after it.
+constexpr int kEditTextMargin = 5;
 
 bool OverlapsVertically(const QRect& a, const QRect& b) {
     return a.top() < b.top() + b.height() && b.top() < a.top() + a.height();
 }
 
-/// How far `control` may reach to the left and to the right (exclusive right
-/// edge) without covering another control of `dialog`.
+bool OverlapsHorizontally(const QRect& a, const QRect& b) {
+    return a.left() < b.left() + b.width() && b.left() < a.left() + a.width();
+}
+
+/// Whether `box` is a group box framing a control at `rect`: it holds the
+/// control's centre and is the larger of the two.
+bool Frames(const QWidget& box, const QRect& rect) {
+    const QRect frame = box.geometry();
+    return qobject_cast<const QGroupBox*>(&box) != nullptr && frame.contains(rect.center()) &&
+           frame.width() * frame.height() > rect.width() * rect.height();
+}
+
+/// The part of `control` its text takes: for a label on one line, as wide as
+/// its text on the side of its alignment; all of any other control.
+QRect TextExtent(const QWidget& control) {
+    QRect rect = control.geometry();
+    const auto* label = qobject_cast<const QLabel*>(&control);
+    if (label == nullptr || label->wordWrap() || !label->pixmap().isNull()) {
+        return rect;
+    }
+    const int width =
+        QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2 * label->margin();
+    if (width >= rect.width() || (label->alignment() & Qt::AlignHCenter) != 0) {
+        return rect;
+    }
+    if ((label->alignment() & Qt::AlignRight) != 0) {
+        rect.setLeft(rect.right() + 1 - width);
+    } else {
+        rect.setWidth(width);
+    }
+    return rect;
+}
+
+/// How far `control` may reach on each side (exclusive right and bottom
+/// edges) without covering another control of `dialog` or crossing a frame
+/// around it.
 struct Reach {
     int left = 0;
     int right = 0;
+    int top = 0;
+    int bottom = 0;
 };
 
 Reach FreeReach(const QWidget& dialog, const QWidget& control) {
     const QRect own = control.geometry();
-    Reach reach{0, dialog.width()};
+    Reach reach{0, dialog.width(), 0, dialog.height()};
     for (const QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (other == &control || other->isHidden() || other->isWindow()) {
             continue;
         }
         const QRect rect = other->geometry();
-        if (qobject_cast<const QGroupBox*>(other) != nullptr && rect.contains(own)) {
-            // The frame around the control.
+        if (Frames(*other, own)) {
+            const int title = QFontMetrics(other->font()).height();
             reach.left = std::max(reach.left, rect.left() + kFrameMargin);
             reach.right = std::min(reach.right, rect.left() + rect.width() - kFrameMargin);
+            reach.top = std::max(reach.top, rect.top() + title);
+            reach.bottom = std::min(reach.bottom, rect.top() + rect.height() - kFrameMargin);
             continue;
         }
-        if (!OverlapsVertically(own, rect)) {
+        if (qobject_cast<const QGroupBox*>(other) != nullptr) {
             continue;
         }
-        if (rect.left() >= own.left() + own.width()) {
-            reach.right = std::min(reach.right, rect.left() - kGap);
-        } else if (rect.left() + rect.width() <= own.left()) {
-            reach.left = std::max(reach.left, rect.left() + rect.width() + kGap);
+        if (OverlapsVertically(own, rect)) {
+            // A one-line label leaves the part of its rectangle its text
+            // does not use to its neighbour on that side.
+            const QRect used = TextExtent(*other);
+            if (rect.left() >= own.left() + own.width()) {
+                reach.right = std::min(reach.right, used.left() - kGap);
+            } else if (rect.left() + rect.width() <= own.left()) {
+                reach.left = std::max(reach.left, used.left() + used.width() + kGap);
+            }
+        }
+        if (OverlapsHorizontally(own, rect)) {
+            if (rect.top() >= own.top() + own.height()) {
+                reach.bottom = std::min(reach.bottom, rect.top());
+            } else if (rect.top() + rect.height() <= own.top()) {
+                reach.top = std::max(reach.top, rect.top() + rect.height());
+            }
         }
     }
     return reach;
+}
+
+bool WrapsWords(const QLabel& label) {
+    return label.wordWrap() && label.pixmap().isNull();
+}
+
+/// The height a label that wraps its words needs at its width.
+int HeightForText(const QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    return metrics.boundingRect(QRect(0, 0, label.width(), 10000), Qt::TextWordWrap, label.text())
+               .height() +
+           2 * label.margin();
+}
+
+/// Grows `span` (start, length) towards `need` within [low, high): first
+/// after it, then before it when `beforeFirst` is false, the other way round
+/// when it is true. A span that reaches past the bounds is trimmed to them
+/// when what it needs still fits.
+void FitSpan(int& start, int& length, int need, int low, int high, bool beforeFirst) {
+    const auto growAfter = [&]() {
+        const int end = std::min(start + need, high);
+        length = std::max(length, end - start);
+    };
+    const auto growBefore = [&]() {
+        const int shortBy = need - length;
+        if (shortBy > 0) {
+            const int newStart = std::min(start, std::max(start - shortBy, low));
+            length += start - newStart;
+            start = newStart;
+        }
+    };
+    if (need > length) {
+        if (beforeFirst) {
+            growBefore();
+            growAfter();
+        } else {
+            growAfter();
+            growBefore();
+        }
+    }
+    const int trimmedStart = std::max(start, low);
+    const int trimmedEnd = std::min(start + length, high);
+    if (trimmedEnd - trimmedStart >= need &&
+        (trimmedStart != start || trimmedEnd != start + length)) {
+        start = trimmedStart;
+        length = trimmedEnd - trimmedStart;
+    }
 }
 
 }  // namespace
@@ -63,17 +169,33 @@ Reach FreeReach(const QWidget& dialog, const QWidget& control) {
 int WidthForText(const QWidget& control) {
     const QFontMetrics metrics(control.font());
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {
-        if (label->wordWrap() || !label->pixmap().isNull() ||
+        if (WrapsWords(*label) || !label->pixmap().isNull() ||
             label->height() >= 2 * metrics.height()) {
             return 0;
         }
         return metrics.horizontalAdvance(label->text()) + 2 * label->margin();
     }
+    const QStyle* style = control.style();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i) {
+            widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+        }
+        if (widest == 0) {
+            return 0;
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.rect = QRect(QPoint(0, 0), combo->size());
+        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, combo);
+        return widest + kEditTextMargin + (combo->width() - field.width());
+    }
     const auto* button = qobject_cast<const QAbstractButton*>(&control);
     if (button == nullptr || button->text().isEmpty()) {
         return 0;
     }
-    const QStyle* style = control.style();
     const int textWidth = metrics.horizontalAdvance(button->text());
     if (qobject_cast<const QRadioButton*>(&control) != nullptr) {
         return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &control) +
@@ -86,39 +208,60 @@ int WidthForText(const QWidget& control) {
     }
     if (qobject_cast<const QPushButton*>(&control) != nullptr) {
         return textWidth + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &control) +
-               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control);
+               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control) +
+               2 * kButtonTextMargin;
     }
     return 0;
 }
 
 void MakeRoomForTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {
     for (QWidget* control : controls) {
-        const int needed = WidthForText(*control);
-        QRect geometry = control->geometry();
-        if (needed <= geometry.width()) {
+        if (control->isHidden() || qobject_cast<QGroupBox*>(control) != nullptr) {
+            continue;
+        }
+        const auto* label = qobject_cast<const QLabel*>(control);
+        const bool wraps = label != nullptr && WrapsWords(*label);
+        const int needed = wraps ? HeightForText(*label) : WidthForText(*control);
+        if (needed == 0) {
             continue;
         }
         const Reach reach = FreeReach(dialog, *control);
-        const auto growRight = [&]() {
-            const int right = std::min(geometry.left() + needed, reach.right);
-            geometry.setWidth(std::max(geometry.width(), right - geometry.left()));
-        };
-        const auto growLeft = [&]() {
-            const int shortBy = needed - geometry.width();
-            if (shortBy > 0) {
-                geometry.setLeft(
-                    std::min(geometry.left(), std::max(geometry.left() - shortBy, reach.left)));
-            }
-        };
-        const auto* label = qobject_cast<const QLabel*>(control);
-        if (label != nullptr && (label->alignment() & Qt::AlignRight) != 0) {
-            growLeft();
-            growRight();
+        const QRect old = control->geometry();
+        int left = old.left();
+        int width = old.width();
+        int top = old.top();
+        int height = old.height();
+        if (wraps) {
+            FitSpan(top, height, needed, reach.top, reach.bottom, false);
         } else {
-            growRight();
-            growLeft();
+            const bool rightAligned =
+                label != nullptr && (label->alignment() & Qt::AlignRight) != 0;
+            FitSpan(left, width, needed, reach.left, reach.right, rightAligned);
         }
-        control->setGeometry(geometry);
+        const QRect grown(left, top, width, height);
+        control->setGeometry(grown);
+        // Labels beside it give up what it has taken of their rectangles.
+        for (QLabel* other : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            QRect rect = other->geometry();
+            if (other == control || !rect.intersects(grown) || !OverlapsVertically(rect, grown)) {
+                continue;
+            }
+            if (rect.left() < grown.left()) {
+                rect.setRight(grown.left() - 1);
+            } else {
+                rect.setLeft(grown.right() + 1);
+            }
+            other->setGeometry(rect);
+        }
+    }
+}
+
+void KeepFramesInside(QWidget& window) {
+    for (QGroupBox* box : window.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        const QRect inside = box->geometry() & window.rect();
+        if (inside != box->geometry() && !inside.isEmpty()) {
+            box->setGeometry(inside);
+        }
     }
 }
 

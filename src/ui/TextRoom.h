@@ -7,17 +7,26 @@ class QWidget;
 namespace vantrel {
 
 /// The width a control needs to show its whole text on one line: the text of
-/// a label, or a button's text with its box or frame. 0 for other controls
-/// and for labels laid out on more than one line.
+/// a label, a button's text with its box or frame, or the widest item of a
+/// combo box with its frame and arrow. 0 for other controls and for labels
+/// laid out on more than one line.
 int WidthForText(const QWidget& control);
 
-/// Gives translated texts the room their wording needs. Each of `controls`
-/// (direct children of `dialog`, in template order) whose text is wider than
-/// the control grows into the free space beside it: to the right first (to
-/// the left first for a right-aligned label), then the other way, up to the
-/// next visible control of its row, the group box that frames it or the edge
-/// of the dialog. A control that fits keeps its rectangle, so texts in the
-/// templates' own language keep the templates' layout.
+/// Gives texts the room their wording needs in the font in use. Each of
+/// `controls` (direct children of `dialog`, in template order) whose text is
+/// wider than the control grows into the free space beside it: to the right
+/// first (to the left first for a right-aligned label), then the other way,
+/// up to the next visible control of its row, the inside of the group box
+/// that frames it or the edge of the dialog; a label that wraps its words
+/// grows downwards, then upwards, the same way. A control that reaches
+/// across a frame or onto a neighbour is trimmed to the free space when its
+/// text still fits there. Any other control keeps its rectangle, so the
+/// templates' layout stays where their texts fit.
 void MakeRoomForTexts(QWidget& dialog, const std::vector<QWidget*>& controls);
+
+/// Ends the group boxes of `window` that reach past its edges at them, so
+/// that every frame is drawn whole (a page placed in less room than its
+/// template asks for).
+void KeepFramesInside(QWidget& window);
 
 }  // namespace vantrel

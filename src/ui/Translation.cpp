@@ -1,5 +1,7 @@
 #include "ui/Translation.h"
 
+#include <QLibraryInfo>
+
 namespace vantrel {
 
 std::optional<UiLanguage> UiLanguageFromName(const QString& name) {
@@ -8,6 +10,11 @@ std::optional<UiLanguage> UiLanguageFromName(const QString& name) {
 
 bool LoadEnglishTranslation(QTranslator& translator) {
     return translator.load(QStringLiteral(":/i18n/vantrel_en.qm"));
+}
+
+bool LoadQtChineseTranslation(QTranslator& translator) {
+    return translator.load(QStringLiteral("qtbase_zh_CN"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 }  // namespace vantrel

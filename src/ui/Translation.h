@@ -20,4 +20,8 @@ std::optional<UiLanguage> UiLanguageFromName(const QString& name);
 /// false when it cannot be loaded.
 bool LoadEnglishTranslation(QTranslator& translator);
 
+/// Loads Qt's own Chinese translation (qtbase_zh_CN from Qt's translations
+/// directory) into `translator`; false when the system has none.
+bool LoadQtChineseTranslation(QTranslator& translator);
+
 }  // namespace vantrel
