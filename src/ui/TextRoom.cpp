@@ -46,20 +46,20 @@ bool Frames(const QWidget& box, const QRect& rect) {
            frame.width() * frame.height() > rect.width() * rect.height();
 }
 
-/// The part of `control` its text takes: for a label on one line, as wide as
-/// its text on the side of its alignment; all of any other control.
-QRect TextExtent(const QWidget& control) {
+/// The part of `control` a neighbour on the given side may not take: all of
+/// it, less what its text leaves free on that side (a one-line label or a
+/// button wider than its text).
+QRect TextExtent(const QWidget& control, bool neighbourOnLeft) {
     QRect rect = control.geometry();
     const auto* label = qobject_cast<const QLabel*>(&control);
-    if (label == nullptr || label->wordWrap() || !label->pixmap().isNull()) {
+    if (label != nullptr && (label->alignment() & Qt::AlignHCenter) != 0) {
         return rect;
     }
-    const int width =
-        QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2 * label->margin();
-    if (width >= rect.width() || (label->alignment() & Qt::AlignHCenter) != 0) {
+    const int width = WidthForText(control);
+    if (width == 0 || width >= rect.width()) {
         return rect;
     }
-    if ((label->alignment() & Qt::AlignRight) != 0) {
+    if (neighbourOnLeft) {
         rect.setLeft(rect.right() + 1 - width);
     } else {
         rect.setWidth(width);
@@ -97,12 +97,10 @@ Reach FreeReach(const QWidget& dialog, const QWidget& control) {
             continue;
         }
         if (OverlapsVertically(own, rect)) {
-            // A one-line label leaves the part of its rectangle its text
-            // does not use to its neighbour on that side.
-            const QRect used = TextExtent(*other);
             if (rect.left() >= own.left() + own.width()) {
-                reach.right = std::min(reach.right, used.left() - kGap);
+                reach.right = std::min(reach.right, TextExtent(*other, true).left() - kGap);
             } else if (rect.left() + rect.width() <= own.left()) {
+                const QRect used = TextExtent(*other, false);
                 reach.left = std::max(reach.left, used.left() + used.width() + kGap);
             }
         }
@@ -240,10 +238,11 @@ void MakeRoomForTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {
         }
         const QRect grown(left, top, width, height);
         control->setGeometry(grown);
-        // Labels beside it give up what it has taken of their rectangles.
-        for (QLabel* other : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        // Its neighbours give up what it has taken of their rectangles.
+        for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QRect rect = other->geometry();
-            if (other == control || !rect.intersects(grown) || !OverlapsVertically(rect, grown)) {
+            if (other == control || other->isHidden() ||
+                qobject_cast<QGroupBox*>(other) != nullptr || !rect.intersects(grown)) {
                 continue;
             }
             if (rect.left() < grown.left()) {

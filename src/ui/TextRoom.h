@@ -21,7 +21,8 @@ int WidthForText(const QWidget& control);
 /// grows downwards, then upwards, the same way. A control that reaches
 /// across a frame or onto a neighbour is trimmed to the free space when its
 /// text still fits there. Any other control keeps its rectangle, so the
-/// templates' layout stays where their texts fit.
+/// templates' layout stays where their texts fit. A neighbour wider than its
+/// own text gives up the rest of its rectangle on the side it is taken from.
 void MakeRoomForTexts(QWidget& dialog, const std::vector<QWidget*>& controls);
 
 /// Ends the group boxes of `window` that reach past its edges at them, so
