@@ -129,14 +129,23 @@ void ConfigToolDlg::BuildControls() {
     const DialogTemplate& dialogTemplate = MainDialogTemplate();
     m_controls = BuildDialog(dialogTemplate, *this, CreateTabHost);
     setWindowTitle(TemplateText(dialogTemplate, dialogTemplate.caption));
-    // The size the template gives in the font in use, as a dialog has it.
-    setFixedSize(size());
 
     m_tab = m_controls.Get<SettingTabCtrl>(kIdcTab);
     m_baud = m_controls.Get<QComboBox>(kIdcBaud);
     m_workMode = m_controls.Get<QComboBox>(kIdcWorkMode);
     m_keySlot = m_controls.Get<QComboBox>(kIdcKeySlot);
     m_module = m_controls.Get<QComboBox>(kIdcModule);
+    // The two selectors get room for the widest texts find-module puts into
+    // them, before the window takes its size.
+    const int moduleItems = m_module->count();
+    const int keySlotItems = m_keySlot->count();
+    m_module->addItem(QString::fromUtf8(kModuleName.data(), static_cast<int>(kModuleName.size())));
+    m_keySlot->addItem(QStringLiteral("KEY-%1").arg(kMaxSlots));
+    FitTexts(*this, {m_module, m_keySlot});
+    m_module->removeItem(moduleItems);
+    m_keySlot->removeItem(keySlotItems);
+    // The size the template gives in the font in use, as a dialog has it.
+    setFixedSize(size());
     m_triggerLevel = m_controls.Get<QComboBox>(kIdcTriggerLevel);
     m_longPress = m_controls.Get<QComboBox>(kIdcLongPress);
     m_debounce = m_controls.Get<QLineEdit>(kIdcDebounce);

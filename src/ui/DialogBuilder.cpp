@@ -508,7 +508,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
             radio->SetGroup(group);
         }
     }
-    MakeRoomForTexts(dialog, built);
+    FitTexts(dialog, built);
     return controls;
 }
 

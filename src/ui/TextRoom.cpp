@@ -1,6 +1,7 @@
 #include "ui/TextRoom.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -252,6 +253,48 @@ void MakeRoomForTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {
             }
             other->setGeometry(rect);
         }
+    }
+}
+
+double WidthShortfall(const std::vector<QWidget*>& controls) {
+    double factor = 1.0;
+    for (const QWidget* control : controls) {
+        const auto* label = qobject_cast<const QLabel*>(control);
+        if (control->isHidden() || (label != nullptr && WrapsWords(*label)) ||
+            control->width() <= 0) {
+            continue;
+        }
+        const int needed = WidthForText(*control);
+        if (needed > control->width()) {
+            factor = std::max(factor, static_cast<double>(needed + 1) / control->width());
+        }
+    }
+    return factor;
+}
+
+void StretchHorizontally(QWidget& dialog, double factor) {
+    // Edges are scaled, not widths: the mapping keeps their order, so
+    // neighbours stay apart and frames keep what they held.
+    const auto scaled = [factor](int x) { return static_cast<int>(std::lround(x * factor)); };
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect rect = child->geometry();
+        const int left = scaled(rect.left());
+        const int right = scaled(rect.left() + rect.width());
+        child->setGeometry(left, rect.top(), right - left, rect.height());
+    }
+    const QSize size(scaled(dialog.width()), dialog.height());
+    if (dialog.minimumSize() == dialog.maximumSize()) {
+        dialog.setFixedSize(size);
+    } else {
+        dialog.resize(size);
+    }
+}
+
+void FitTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {
+    MakeRoomForTexts(dialog, controls);
+    const double factor = WidthShortfall(controls);
+    if (factor > 1.0) {
+        StretchHorizontally(dialog, factor);
     }
 }
 

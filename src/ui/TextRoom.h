@@ -25,6 +25,21 @@ int WidthForText(const QWidget& control);
 /// own text gives up the rest of its rectangle on the side it is taken from.
 void MakeRoomForTexts(QWidget& dialog, const std::vector<QWidget*>& controls);
 
+/// How much wider the layout must be for the text of each of `controls` to
+/// fit its rectangle on one line: 1 when every one fits, more when one does
+/// not (the largest need over the width it has, a pixel over).
+double WidthShortfall(const std::vector<QWidget*>& controls);
+
+/// Widens the layout of `dialog` by `factor`: the dialog and the horizontal
+/// edges of each of its direct children, scaled alike, so that what lay side
+/// by side still does and nothing overlaps. Used when a text finds no free
+/// room beside it: the dialog's horizontal base unit grows instead.
+void StretchHorizontally(QWidget& dialog, double factor);
+
+/// Gives texts the room their wording needs: MakeRoomForTexts, then, when a
+/// text still does not fit, the whole layout stretched as much as it needs.
+void FitTexts(QWidget& dialog, const std::vector<QWidget*>& controls);
+
 /// Ends the group boxes of `window` that reach past its edges at them, so
 /// that every frame is drawn whole (a page placed in less room than its
 /// template asks for).

@@ -55,6 +55,10 @@ struct FitCase {
     UiLanguage language;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string Describe(const QWidget& control, const QString& text) {
     const QWidget* window = control.parentWidget();
     return std::string(window != nullptr ? window->metaObject()->className() : "") + " " +
