@@ -84,13 +84,14 @@ TEST(PaintInBands, DrawsTheSamePixelsAsOnePass) {
 }
 
 // The builder's group boxes paint their frame band by band: the same image
-// as Qt's group box with the same title, font and place.
+// as Qt's group box with the same title, font, place and style.
 TEST(PaintInBands, GroupBoxesLookLikeQtsOwn) {
     QWidget dialog;
     const DialogControls controls = BuildDialog(KeyboardPageTemplate(), dialog);
     int compared = 0;
     for (QGroupBox* box : dialog.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
         auto* plain = MakeChild<QGroupBox>(&dialog, box->title());
+        plain->setStyle(box->style());
         plain->setGeometry(box->geometry());
         plain->lower();
         EXPECT_EQ(box->grab().toImage(), plain->grab().toImage())
