@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
@@ -35,10 +36,33 @@ void FocusFirstControl(QWidget& page) {
     page.setFocus(Qt::OtherFocusReason);
 }
 
+/// The tab strip, with the focus mark on the selected tab while it has the
+/// keyboard focus (the style draws none on tabs).
+class FocusMarkedTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTabBar::paintEvent(event);
+        if (!hasFocus() || currentIndex() < 0) {
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionFocusRect mark;
+        mark.initFrom(this);
+        const int inset = 1 + style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &mark, this);
+        mark.rect = tabRect(currentIndex()).adjusted(inset, inset, -inset, -inset);
+        // Shown whenever the strip has the focus, as a tab control shows it.
+        mark.state |= QStyle::State_KeyboardFocusChange;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, mark);
+    }
+};
+
 }  // namespace
 
 SettingTabCtrl::SettingTabCtrl(QWidget* parent) : QWidget(parent) {
-    m_tabBar = MakeChild<QTabBar>(this);
+    m_tabBar = MakeChild<FocusMarkedTabBar>(this);
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);
     // The focus the control takes by Tab shows on the selected tab.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -308,6 +310,37 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"SimSunChinese", "SimSun", UiLanguage::Chinese},
                       FitCase{"SimSunEnglish", "SimSun", UiLanguage::English}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// Keyboard use: going round the main window with Tab, each stop the focus
+// comes to looks different from how it looks without the focus.
+TEST_P(WindowFitTest, EveryTabStopShowsTheFocus) {
+    m_about->hide();
+    QApplication::setActiveWindow(m_dialog.get());
+    m_dialog->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() == nullptr || QApplication::focusWidget() == m_dialog.get()) {
+        test::PressKey(*m_dialog, Qt::Key_Tab);
+    }
+    QWidget* first = nullptr;
+    int stops = 0;
+    for (int step = 0; step < 200; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (focused == first) {
+            break;
+        }
+        if (first == nullptr) {
+            first = focused;
+        }
+        ++stops;
+        const QImage withFocus = focused->grab().toImage();
+        focused->clearFocus();
+        const QImage withoutFocus = focused->grab().toImage();
+        focused->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(withFocus, withoutFocus) << Where(*focused) << " shows no focus";
+        test::PressKey(*focused, Qt::Key_Tab);
+    }
+    EXPECT_GT(stops, 5);
+}
 
 }  // namespace
 }  // namespace vantrel
