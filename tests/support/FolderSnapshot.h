@@ -4,11 +4,13 @@
 // nothing but what it was meant to; and running a piece of a test as an
 // unprivileged user.
 
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,23 @@ namespace vantrel::test {
 inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> entries;
     std::error_code error;
+#ifdef _WIN32
+    // Windows keeps no owner nor mode bits: the read-only attribute stands
+    // for the mode.
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::filesystem::file_status status = entry.symlink_status(error);
+        if (std::filesystem::is_symlink(status)) {
+            entries[name] =
+                "link to " + std::filesystem::read_symlink(entry.path(), error).string();
+        } else if (std::filesystem::is_regular_file(status)) {
+            entries[name] = "file " + std::to_string(static_cast<int>(status.permissions())) +
+                            ": " + ReadFile(entry.path());
+        } else {
+            entries[name] = "kind " + std::to_string(static_cast<int>(status.type()));
+        }
+    }
+#else
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         struct stat info {};
         const std::string name = entry.path().filename().string();
@@ -40,8 +59,11 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::
             entries[name] = "kind " + std::to_string(info.st_mode & S_IFMT);
         }
     }
+#endif
     return entries;
 }
+
+#ifndef _WIN32
 
 /// The user and group that unprivileged steps of a test run as when the test
 /// runs as root ("nobody").
@@ -75,5 +97,7 @@ inline void GiveToUnprivileged(const std::filesystem::path& path) {
             ::lchown(path.c_str(), kUnprivilegedUid, kUnprivilegedGid);
     }
 }
+
+#endif
 
 }  // namespace vantrel::test

@@ -13,6 +13,10 @@
 #include <string_view>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace vantrel::test {
 
 /// A fresh directory of its own under the system's temporary directory,
@@ -42,6 +46,39 @@ private:
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What only some platforms can make. Each says false (or gives an empty path)
+// where it cannot, and a case that needs it is skipped there: Windows has no
+// FIFOs nor device nodes, and a symbolic link needs a privilege there.
+
+inline bool MakeFifo(const std::filesystem::path& path) {
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    return ::mkfifo(path.c_str(), 0644) == 0;
+#endif
+}
+
+inline bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+#ifdef _WIN32
+    (void)target;
+    (void)link;
+    return false;
+#else
+    std::filesystem::create_symlink(target, link);
+    return true;
+#endif
+}
+
+/// A device that reads without end; empty where the platform has none at a path.
+inline std::filesystem::path EndlessDevice() {
+#ifdef _WIN32
+    return {};
+#else
+    return "/dev/zero";
+#endif
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {
