@@ -153,7 +153,8 @@ private:
         std::size_t done = 0;
         while (done < text.size()) {
             DWORD written = 0;
-            const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1 << 20));
+            const auto piece =
+                static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1 << 20));
             if (!WriteFile(m_handle, text.data() + done, piece, &written, nullptr) ||
                 written == 0) {
                 return false;

@@ -653,7 +653,12 @@ std::optional<Target> ResolveTarget(const fs::path& file, std::string& error) {
         }
     }
     target.exists = true;
-    if (!fs::is_regular_file(target.path, code)) {
+    const fs::file_status status = fs::status(target.path, code);
+    if (status.type() == fs::file_type::directory) {
+        error = Quoted(file) + " is a directory, not a regular file";
+        return std::nullopt;
+    }
+    if (status.type() != fs::file_type::regular) {
         error = Quoted(file) + " is not a regular file";
         return std::nullopt;
     }

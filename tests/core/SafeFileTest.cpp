@@ -208,9 +208,7 @@ TEST(SafeFileTest, ReadsOnlyRegularFilesWithinTheLimit) {
          },
          FileContent::State::TooLarge},
         {"FIFO without a writer",
-         [](const fs::path& dir) {
-             return test::MakeFifo(dir / "p") ? dir / "p" : fs::path();
-         },
+         [](const fs::path& dir) { return test::MakeFifo(dir / "p") ? dir / "p" : fs::path(); },
          FileContent::State::Refused},
         {"directory", [](const fs::path& dir) { return dir; }, FileContent::State::Refused},
         {"endless device", [](const fs::path&) { return test::EndlessDevice(); },
@@ -312,7 +310,7 @@ TEST(SafeFileTest, LockedUpdatesOfSeveralWritersAreNeverLost) {
     }
     EXPECT_EQ(succeeded, std::vector<int>(kWriters, 1));
     EXPECT_EQ(ReadFile(counter), std::to_string(kWriters * kIncrements));
-    EXPECT_EQ(FolderSnapshot(dir.Path()).size(), 2u);  // the counter and its lock file
+    EXPECT_EQ(FolderSnapshot(dir.Path()).size(), 1u);
 #else
     std::vector<pid_t> children;
     for (int p = 0; p < kWriters; ++p) {

@@ -84,15 +84,9 @@ TEST_F(ImageFileTest, AnythingButA256ByteImageIsRefusedAndKept) {
          },
          "有 257 字节，应为 256 字节"},
         {"an endless device", [] { return test::EndlessDevice(); }, "character device"},
-        {"a FIFO",
-         [&] {
-             return test::MakeFifo(m_image) ? m_image : fs::path();
-         },
-         "FIFO"},
+        {"a FIFO", [&] { return test::MakeFifo(m_image) ? m_image : fs::path(); }, "FIFO"},
         {"a dangling link",
-         [&] {
-             return test::MakeSymlink("nowhere", m_image) ? m_image : fs::path();
-         },
+         [&] { return test::MakeSymlink("nowhere", m_image) ? m_image : fs::path(); },
          "leads nowhere"},
     };
     for (const ImageCase& c : cases) {

@@ -60,9 +60,8 @@ inline std::vector<TargetCase> TargetCases(std::string old, std::string target =
              return true;
          },
          true},
-        {"FIFO",
-         [target](const fs::path& dir) { return MakeFifo(dir / target); },
-         false, "", "FIFO"},
+        {"FIFO", [target](const fs::path& dir) { return MakeFifo(dir / target); }, false, "",
+         "FIFO"},
         {"directory",
          [target](const fs::path& dir) {
              fs::create_directory(dir / target);
@@ -72,7 +71,7 @@ inline std::vector<TargetCase> TargetCases(std::string old, std::string target =
          false, "", "directory"},
         {"device node",
          [target](const fs::path& dir) {
-             // Like /dev/null; only root can make one.
+    // Like /dev/null; only root can make one.
 #ifdef _WIN32
              (void)dir;
              return false;
@@ -82,10 +81,8 @@ inline std::vector<TargetCase> TargetCases(std::string old, std::string target =
          },
          false, "", "character device"},
         {"dangling link",
-         [target](const fs::path& dir) {
-             return MakeSymlink("nowhere", dir / target);
-         },
-         false, "", "leads nowhere"},
+         [target](const fs::path& dir) { return MakeSymlink("nowhere", dir / target); }, false, "",
+         "leads nowhere"},
         {"link loop",
          [target](const fs::path& dir) {
              return MakeSymlink("other", dir / target) && MakeSymlink(target, dir / "other");

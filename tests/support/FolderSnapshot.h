@@ -29,9 +29,13 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::
     std::error_code error;
 #ifdef _WIN32
     // Windows keeps no owner nor mode bits: the read-only attribute stands
-    // for the mode.
+    // for the mode. The lock files that FileLock leaves there on purpose are
+    // not part of what a folder holds.
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".lock") {
+            continue;
+        }
         const std::filesystem::file_status status = entry.symlink_status(error);
         if (std::filesystem::is_symlink(status)) {
             entries[name] =
