@@ -138,7 +138,9 @@ make_locale() {
 
 start_wine() {
     make_locale
-    export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+    # The compilers' and tools' own messages stay in English.
+    unset LC_ALL
+    export LANG=zh_CN.UTF-8 LC_MESSAGES=C.UTF-8
     export WINEPREFIX=$BUILD/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     mkdir -p "$WINEPREFIX"
     # Persistent and booted before the first program runs: otherwise every
