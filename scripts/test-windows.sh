@@ -11,27 +11,44 @@
 #             between runs, rebuilt only when that folder is removed
 #   wine      a persistent, booted wineserver on a prefix in build/windows
 #   configure, build, test   the preset, with ctest running each .exe in wine
+# VANTREL_WINDOWS_DEPS_DIR may name another folder for build/windows-deps, to
+# keep the built dependencies outside the work tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-DEPS=$ROOT/build/windows-deps
+DEPS=${VANTREL_WINDOWS_DEPS_DIR:-$ROOT/build/windows-deps}
 PREFIX=$DEPS/prefix
 BUILD=$ROOT/build/windows
 TRIPLET=x86_64-w64-mingw32
 
+# Each stage runs with errexit in force; whatever ends the script, the times
+# so far are printed and the wineserver is stopped.
 TIMES=()
+CURRENT=""
+WINE_STARTED=false
 stage() {
-    local name=$1
+    CURRENT=$1
+    STARTED_AT=$SECONDS
     shift
-    local start=$SECONDS
-    echo "== $name"
+    echo "== $CURRENT"
     "$@"
-    TIMES+=("$(printf '%-10s %4d s' "$name" $((SECONDS - start)))")
+    TIMES+=("$(printf '%-10s %4d s' "$CURRENT" $((SECONDS - STARTED_AT)))")
+    CURRENT=""
 }
-report_times() {
+finish() {
+    local status=$?
+    if [ -n "$CURRENT" ]; then
+        TIMES+=("$(printf '%-10s %4d s  (failed)' "$CURRENT" $((SECONDS - STARTED_AT)))")
+    fi
+    if $WINE_STARTED; then
+        wineserver -k >/dev/null 2>&1 || true
+    fi
     echo "== Windows stages"
     printf '   %s\n' "${TIMES[@]}"
+    printf '   %-10s %4d s\n' total "$SECONDS"
+    exit "$status"
 }
+trap finish EXIT
 
 install_packages() {
     local packages=(
@@ -94,9 +111,12 @@ cross_cmake() {
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/windows-mingw.cmake" \
         -DVANTREL_WINDOWS_DEPS="$PREFIX" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-        -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
-    cmake --build "$binary" >/dev/null
-    cmake --install "$binary" >/dev/null
+        -DBUILD_SHARED_LIBS=OFF "$@" >"$binary.log" 2>&1 &&
+        cmake --build "$binary" >>"$binary.log" 2>&1 &&
+        cmake --install "$binary" >>"$binary.log" 2>&1 || {
+        tail -n 40 "$binary.log"
+        return 1
+    }
 }
 
 build_deps() {
@@ -105,6 +125,7 @@ build_deps() {
         return
     fi
     rm -rf "$PREFIX" "$DEPS/build"
+    mkdir -p "$DEPS/build"
     cross_cmake "$DEPS/src/hidapi" "$DEPS/build/hidapi" -DHIDAPI_INSTALL_TARGETS=ON
     cross_cmake /usr/src/googletest "$DEPS/build/googletest" -DBUILD_GMOCK=ON
     cross_cmake "$DEPS/src/yaml-cpp" "$DEPS/build/yaml-cpp" -DYAML_BUILD_SHARED_LIBS=OFF \
@@ -146,17 +167,14 @@ start_wine() {
     # Persistent and booted before the first program runs: otherwise every
     # test waits for wine's services to start and stop.
     wineserver -p </dev/null >/dev/null 2>&1
+    WINE_STARTED=true
     wine wineboot -i </dev/null >/dev/null 2>&1
-    trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 }
 
 stage packages install_packages
 stage sources fetch_sources
 stage deps build_deps
 stage wine start_wine
-stage configure cmake --preset windows
+stage configure cmake --preset windows -DVANTREL_WINDOWS_DEPS="$PREFIX"
 stage build cmake --build --preset windows
-status=0
-stage test ctest --preset windows -j"$(nproc)" || status=$?
-report_times
-exit "$status"
+stage test ctest --preset windows -j"$(nproc)"

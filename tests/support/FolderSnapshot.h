@@ -32,7 +32,8 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::
     // for the mode. The lock files that FileLock leaves there on purpose are
     // not part of what a folder holds.
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+        const std::u8string utf8 = entry.path().filename().u8string();
+        const std::string name(utf8.begin(), utf8.end());
         if (entry.path().extension() == ".lock") {
             continue;
         }
