@@ -3,6 +3,9 @@
 # path. Programs that use it run with umockdev's preload library,
 # VANTREL_DOUBLE_PRELOAD; under AddressSanitizer the sanitizer's runtime has
 # to be loaded before it.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT PKG_CONFIG_FOUND)
+    return()  # umockdev emulates Linux's hidraw nodes, found through pkg-config
+endif()
 pkg_check_modules(UMOCKDEV IMPORTED_TARGET umockdev-1.0)
 if(NOT UMOCKDEV_FOUND)
     message(WARNING "umockdev-1.0 not found (scripts/setup.sh installs it): the tests and the "

@@ -284,6 +284,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     CLI::App app{context.Tr(kAppDescription), "vantrel-cli"};
     app.formatter(std::make_shared<ColumnFormatter>());
+    // The same options on every platform: CLI11 would take "/NAME" on
+    // Windows as an option, and so a path written with forward slashes.
+    app.allow_windows_style_options(false);
     SetHelpLabels(app, context);
     app.set_help_flag("-h,--help", context.Tr(kHelpFlagText));
     app.set_version_flag("--version", "vantrel-cli " + std::string(kProjectVersion),

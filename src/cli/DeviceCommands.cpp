@@ -9,6 +9,7 @@
 #include "cli/DeviceAccess.h"
 #include "cli/ProfileCommands.h"
 #include "cli/VirtualModuleOptions.h"
+#include "core/PathText.h"
 #include "core/TextNumber.h"
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
@@ -156,8 +157,9 @@ int Dump(CliContext& context) {
         return kExitUsage;
     }
     // It only shows: a missing image is refused, never created.
-    const std::unique_ptr<VirtualModule> module = VirtualModule::WithImageFile(
-        context.simulateFile, context.reporter, VirtualModule::ImageUse::ExistingOnly);
+    const std::unique_ptr<VirtualModule> module =
+        VirtualModule::WithImageFile(PathFromUtf8(context.simulateFile), context.reporter,
+                                     VirtualModule::ImageUse::ExistingOnly);
     if (!module) {
         return kExitFailed;
     }
@@ -298,7 +300,8 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
 
 std::unique_ptr<HidPort> MakePort(CliContext& context, VirtualModule::ImageUse use) {
     if (!context.simulateFile.empty()) {
-        auto module = VirtualModule::WithImageFile(context.simulateFile, context.reporter, use);
+        auto module =
+            VirtualModule::WithImageFile(PathFromUtf8(context.simulateFile), context.reporter, use);
         if (module) {
             ConfigureVirtualModule(*module, context);
         }

@@ -1,7 +1,7 @@
-#include <iostream>
-
 #include "cli/Cli.h"
+#include "cli/ProgramIo.h"
 
 int main(int argc, char** argv) {
-    return vantrel::cli::RunCli(argc, argv, std::cout, std::cerr);
+    vantrel::cli::ProgramIo io(argc, argv);
+    return vantrel::cli::RunCli(io.Argc(), io.Argv(), io.Out(), io.Err());
 }

@@ -9,8 +9,12 @@
 #include <utility>
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -649,7 +653,12 @@ std::optional<Target> ResolveTarget(const fs::path& file, std::string& error) {
         }
     }
     target.exists = true;
-    if (!fs::is_regular_file(target.path, code)) {
+    const fs::file_status status = fs::status(target.path, code);
+    if (status.type() == fs::file_type::directory) {
+        error = Quoted(file) + " is a directory, not a regular file";
+        return std::nullopt;
+    }
+    if (status.type() != fs::file_type::regular) {
         error = Quoted(file) + " is not a regular file";
         return std::nullopt;
     }

@@ -58,11 +58,11 @@ inline void WriteImage(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 /// A fresh temporary directory with a module image path and a user data
-/// directory of its own (XDG_DATA_HOME points there while it lives).
+/// directory of its own (kDataHomeVariable points there while it lives).
 class CliSandbox {
 public:
     CliSandbox()
-        : m_image(m_dir / "module.img"), m_dataHome("XDG_DATA_HOME", (m_dir / "data").string()) {}
+        : m_image(m_dir / "module.img"), m_dataHome(kDataHomeVariable, (m_dir / "data").string()) {}
     CliSandbox(const CliSandbox&) = delete;
     CliSandbox& operator=(const CliSandbox&) = delete;
 

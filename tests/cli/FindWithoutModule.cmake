@@ -1,7 +1,7 @@
 # Runs the real `vantrel-cli find` (through hidapi) on a machine without the
 # module and checks that it says so.
-#   cmake -DCLI=path/to/vantrel-cli -P FindWithoutModule.cmake
-execute_process(COMMAND "${CLI}" find
+#   cmake -DCLI=path/to/vantrel-cli [-DRUN=emulator] -P FindWithoutModule.cmake
+execute_process(COMMAND ${RUN} "${CLI}" find
                 RESULT_VARIABLE status
                 OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)

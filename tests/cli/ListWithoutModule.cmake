@@ -1,7 +1,7 @@
 # Runs the real `vantrel-cli list` (through hidapi) on a machine without the
 # module and checks that it says so and how to check the cable.
-#   cmake -DCLI=path/to/vantrel-cli -P ListWithoutModule.cmake
-execute_process(COMMAND "${CLI}" list --lang en
+#   cmake -DCLI=path/to/vantrel-cli [-DRUN=emulator] -P ListWithoutModule.cmake
+execute_process(COMMAND ${RUN} "${CLI}" list --lang en
                 RESULT_VARIABLE status
                 OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)

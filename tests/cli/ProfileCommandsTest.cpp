@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 
@@ -394,11 +393,10 @@ TEST_F(ProfileCommandsTest, WhatCannotBeAProfileIsRefusedAtOnce) {
         {"FIFO",
          [&] {
              const fs::path fifo = m_box.Dir() / "fifo.yaml";
-             ::mkfifo(fifo.c_str(), 0644);
-             return fifo;
+             return test::MakeFifo(fifo) ? fifo : fs::path();
          },
          "FIFO"},
-        {"endless device", [] { return fs::path("/dev/zero"); }, "character device"},
+        {"endless device", [] { return test::EndlessDevice(); }, "character device"},
         {"huge file",
          [&] { return WriteProfile(std::string(kTextFileLimit + 1, '#'), "huge.yaml"); },
          "too large"},
@@ -410,6 +408,9 @@ TEST_F(ProfileCommandsTest, WhatCannotBeAProfileIsRefusedAtOnce) {
         SCOPED_TRACE(c.name);
         m_box.SetImage(image);
         const fs::path file = c.make();
+        if (file.empty()) {
+            continue;  // not on this platform
+        }
         const CliRun run = Run({"apply", file.string()});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");

@@ -1,13 +1,17 @@
 #include "core/SafeFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "support/FileTargets.h"
 #include "support/FolderSnapshot.h"
@@ -25,6 +29,7 @@ using test::WriteFile;
 constexpr std::string_view kOld = "old content\n";
 constexpr std::string_view kNew = "new content\n";
 
+#ifndef _WIN32
 mode_t ModeOf(const fs::path& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
@@ -36,6 +41,7 @@ mode_t CurrentUmask() {
     ::umask(mask);
     return mask;
 }
+#endif
 
 TEST(SafeFileTest, WritesOnlyRegularFilesAndTouchesNothingElse) {
     for (const test::TargetCase& c : test::TargetCases(std::string(kOld))) {
@@ -60,6 +66,7 @@ TEST(SafeFileTest, WritesOnlyRegularFilesAndTouchesNothingElse) {
     }
 }
 
+#ifndef _WIN32
 TEST(SafeFileTest, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
     TempDir dir;
     WriteFile(dir / "kept", kOld);
@@ -70,6 +77,7 @@ TEST(SafeFileTest, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
     ASSERT_TRUE(WriteFileAtomically(dir / "fresh", kNew).Ok());
     EXPECT_EQ(ModeOf(dir / "fresh"), 0666u & ~CurrentUmask());
 }
+#endif
 
 TEST(SafeFileTest, CreateOnlyNeverReplaces) {
     TempDir dir;
@@ -79,6 +87,7 @@ TEST(SafeFileTest, CreateOnlyNeverReplaces) {
     EXPECT_EQ(FolderSnapshot(dir.Path()).size(), 1u);
 }
 
+#ifndef _WIN32
 // A tool killed just before its rename leaves a temporary file; the next
 // write removes it, and never one of a tool that still runs.
 TEST(SafeFileTest, TemporariesOfToolsThatNoLongerRunAreRemoved) {
@@ -99,6 +108,7 @@ TEST(SafeFileTest, TemporariesOfToolsThatNoLongerRunAreRemoved) {
     EXPECT_TRUE(fs::exists(dir / running));
     EXPECT_TRUE(fs::exists(dir / ".other.1-0123456789abcdef.tmp"));
 }
+#endif
 
 TEST(SafeFileTest, AMissingFolderIsNotCreated) {
     TempDir dir;
@@ -108,6 +118,7 @@ TEST(SafeFileTest, AMissingFolderIsNotCreated) {
     EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
+#ifndef _WIN32
 // The user's own rights decide, as they would for opening the file: a file
 // the user may not write is refused even where its folder would let a new
 // file replace it; a writable file in a folder where no file can be made is
@@ -147,6 +158,19 @@ TEST(SafeFileTest, UnprivilegedUserRightsDecide) {
     EXPECT_EQ(FolderSnapshot(closed).size(), 1u);
     fs::permissions(closed, static_cast<fs::perms>(0755));
 }
+#else
+// A read-only file is refused and stays as it was, whatever its folder allows.
+TEST(SafeFileTest, ReadOnlyFileIsRefused) {
+    TempDir dir;
+    WriteFile(dir / "read-only", kOld);
+    fs::permissions(dir / "read-only", fs::perms::owner_write, fs::perm_options::remove);
+    const FileOutcome outcome = WriteFileAtomically(dir / "read-only", kNew);
+    EXPECT_FALSE(outcome.Ok());
+    EXPECT_NE(outcome.Error().find("read-only"), std::string::npos) << outcome.Error();
+    EXPECT_EQ(ReadFile(dir / "read-only"), kOld);
+    fs::permissions(dir / "read-only", fs::perms::owner_write, fs::perm_options::add);
+}
+#endif
 
 struct ReadCase {
     const char* name;
@@ -173,8 +197,7 @@ TEST(SafeFileTest, ReadsOnlyRegularFilesWithinTheLimit) {
         {"link to a file",
          [](const fs::path& dir) {
              WriteFile(dir / "f", "x");
-             fs::create_symlink("f", dir / "l");
-             return dir / "l";
+             return test::MakeSymlink("f", dir / "l") ? dir / "l" : fs::path();
          },
          FileContent::State::Read, "x"},
         {"missing", [](const fs::path& dir) { return dir / "none"; }, FileContent::State::Missing},
@@ -185,31 +208,30 @@ TEST(SafeFileTest, ReadsOnlyRegularFilesWithinTheLimit) {
          },
          FileContent::State::TooLarge},
         {"FIFO without a writer",
-         [](const fs::path& dir) {
-             ::mkfifo((dir / "p").c_str(), 0644);
-             return dir / "p";
-         },
+         [](const fs::path& dir) { return test::MakeFifo(dir / "p") ? dir / "p" : fs::path(); },
          FileContent::State::Refused},
         {"directory", [](const fs::path& dir) { return dir; }, FileContent::State::Refused},
-        {"endless device", [](const fs::path&) { return fs::path("/dev/zero"); },
+        {"endless device", [](const fs::path&) { return test::EndlessDevice(); },
          FileContent::State::Refused},
         {"dangling link",
          [](const fs::path& dir) {
-             fs::create_symlink("none", dir / "l");
-             return dir / "l";
+             return test::MakeSymlink("none", dir / "l") ? dir / "l" : fs::path();
          },
          FileContent::State::Refused},
         {"link loop",
          [](const fs::path& dir) {
-             fs::create_symlink("l", dir / "l");
-             return dir / "l";
+             return test::MakeSymlink("l", dir / "l") ? dir / "l" : fs::path();
          },
          FileContent::State::Refused},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const FileContent content = ReadFileBounded(c.make(dir.Path()), kLimit);
+        const fs::path file = c.make(dir.Path());
+        if (file.empty()) {
+            continue;  // not on this platform
+        }
+        const FileContent content = ReadFileBounded(file, kLimit);
         EXPECT_EQ(content.state, c.state) << content.error;
         EXPECT_EQ(content.bytes, c.bytes);
         EXPECT_EQ(content.error.empty(),
@@ -230,43 +252,71 @@ TEST(SafeFileTest, LockIsExclusiveAndLeavesNothingBehind) {
         EXPECT_NE(error.find("locked by another process"), std::string::npos) << error;
 
         // Reached through a link, it is the same file and the same lock.
-        fs::create_symlink("target", dir / "link");
-        EXPECT_FALSE(FileLock::Acquire(dir / "link", error, std::chrono::milliseconds(30)));
+        if (test::MakeSymlink("target", dir / "link")) {
+            EXPECT_FALSE(FileLock::Acquire(dir / "link", error, std::chrono::milliseconds(30)));
+        }
     }
+#ifdef _WIN32
+    // Windows keeps the lock file: removing it could let a waiting process
+    // take a lock that is no longer the one others wait on.
+    EXPECT_TRUE(fs::exists(dir / "target.lock"));
+#else
     EXPECT_FALSE(fs::exists(dir / "target.lock"));
+#endif
 
     // A lock file left by a process that died holds no lock.
     WriteFile(dir / "target.lock", "");
     EXPECT_TRUE(FileLock::Acquire(target, error, std::chrono::milliseconds(30))) << error;
 
     // A target that is not a regular file is refused without a lock file.
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
-    EXPECT_FALSE(FileLock::Acquire(dir / "fifo", error));
-    EXPECT_FALSE(fs::exists(dir / "fifo.lock"));
+    fs::create_directory(dir / "folder");
+    EXPECT_FALSE(FileLock::Acquire(dir / "folder", error));
+    EXPECT_FALSE(fs::exists(dir / "folder.lock"));
+    if (test::MakeFifo(dir / "fifo")) {
+        EXPECT_FALSE(FileLock::Acquire(dir / "fifo", error));
+        EXPECT_FALSE(fs::exists(dir / "fifo.lock"));
+    }
 }
 
-// Processes that each read a counter, add one and write it back under the
-// lock never lose an increment.
-TEST(SafeFileTest, LockedUpdatesOfSeveralProcessesAreNeverLost) {
+// Writers that each read a counter, add one and write it back under the lock
+// never lose an increment: separate processes on POSIX, threads on Windows
+// (where each lock is a handle of its own, as in separate processes).
+TEST(SafeFileTest, LockedUpdatesOfSeveralWritersAreNeverLost) {
     TempDir dir;
     const fs::path counter = dir / "counter";
     WriteFile(counter, "0");
-    constexpr int kProcesses = 4;
+    constexpr int kWriters = 4;
     constexpr int kIncrements = 50;
+    const auto increments = [&counter] {
+        for (int i = 0; i < kIncrements; ++i) {
+            std::string error;
+            const std::optional<FileLock> lock = FileLock::Acquire(counter, error);
+            const FileContent content = ReadFileBounded(counter, 32);
+            if (!lock || !content.IsRead() ||
+                !WriteFileAtomically(counter, std::to_string(std::stoi(content.bytes) + 1))) {
+                return false;
+            }
+        }
+        return true;
+    };
+#ifdef _WIN32
+    std::vector<std::thread> writers;
+    std::vector<int> succeeded(kWriters, 0);
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] { succeeded[w] = increments() ? 1 : 0; });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(succeeded, std::vector<int>(kWriters, 1));
+    EXPECT_EQ(ReadFile(counter), std::to_string(kWriters * kIncrements));
+    EXPECT_EQ(FolderSnapshot(dir.Path()).size(), 1u);
+#else
     std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
+    for (int p = 0; p < kWriters; ++p) {
         const pid_t child = ::fork();
         if (child == 0) {
-            for (int i = 0; i < kIncrements; ++i) {
-                std::string error;
-                const std::optional<FileLock> lock = FileLock::Acquire(counter, error);
-                const FileContent content = ReadFileBounded(counter, 32);
-                if (!lock || !content.IsRead() ||
-                    !WriteFileAtomically(counter, std::to_string(std::stoi(content.bytes) + 1))) {
-                    ::_exit(1);
-                }
-            }
-            ::_exit(0);
+            ::_exit(increments() ? 0 : 1);
         }
         children.push_back(child);
     }
@@ -275,8 +325,9 @@ TEST(SafeFileTest, LockedUpdatesOfSeveralProcessesAreNeverLost) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_EQ(ReadFile(counter), std::to_string(kProcesses * kIncrements));
+    EXPECT_EQ(ReadFile(counter), std::to_string(kWriters * kIncrements));
     EXPECT_EQ(FolderSnapshot(dir.Path()).size(), 1u);
+#endif
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,18 +83,10 @@ TEST_F(ImageFileTest, AnythingButA256ByteImageIsRefusedAndKept) {
              return m_image;
          },
          "有 257 字节，应为 256 字节"},
-        {"an endless device", [] { return fs::path("/dev/zero"); }, "character device"},
-        {"a FIFO",
-         [&] {
-             ::mkfifo(m_image.c_str(), 0644);
-             return m_image;
-         },
-         "FIFO"},
+        {"an endless device", [] { return test::EndlessDevice(); }, "character device"},
+        {"a FIFO", [&] { return test::MakeFifo(m_image) ? m_image : fs::path(); }, "FIFO"},
         {"a dangling link",
-         [&] {
-             fs::create_symlink("nowhere", m_image);
-             return m_image;
-         },
+         [&] { return test::MakeSymlink("nowhere", m_image) ? m_image : fs::path(); },
          "leads nowhere"},
     };
     for (const ImageCase& c : cases) {
@@ -103,6 +94,9 @@ TEST_F(ImageFileTest, AnythingButA256ByteImageIsRefusedAndKept) {
         fs::remove(m_image);
         m_reporter.Clear();
         const fs::path image = c.make();
+        if (image.empty()) {
+            continue;  // not on this platform
+        }
         const auto before = test::FolderSnapshot(m_image.parent_path());
         EXPECT_EQ(VirtualModule::WithImageFile(image, m_reporter), nullptr);
         ASSERT_EQ(m_reporter.Messages().size(), 1u);

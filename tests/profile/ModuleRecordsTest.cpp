@@ -2,6 +2,7 @@
 
 #include "profile/ModuleRecords.h"
 
+#include "core/PathText.h"
 #include "core/SafeFile.h"
 #include "support/TestFiles.h"
 
@@ -16,7 +17,7 @@ using test::TempDir;
 class ModuleRecordsTest : public ::testing::Test {
 protected:
     TempDir m_dir;
-    ScopedEnv m_dataHome{"XDG_DATA_HOME", m_dir.Path().string().c_str()};
+    ScopedEnv m_dataHome{test::kDataHomeVariable, m_dir.Path().string().c_str()};
     RecordingReporter m_reporter;
 
     ModuleRecord Load(const std::string& id) {
@@ -47,6 +48,29 @@ TEST_F(ModuleRecordsTest, DataDirectoryFollowsTheXdgRules) {
                    Language::English, m_reporter);
     ASSERT_EQ(m_reporter.Messages().size(), 1u);
     // The reporter is given the message as the tool writes it, in Chinese.
+    EXPECT_NE(m_reporter.Messages()[0].find("不保存写入记录"), std::string::npos);
+}
+#else
+TEST_F(ModuleRecordsTest, DataDirectoryIsInAppData) {
+    {
+        ScopedEnv appData("APPDATA", "C:\\Users\\someone\\AppData\\Roaming");
+        EXPECT_EQ(UserDataDir(), fs::path(L"C:\\Users\\someone\\AppData\\Roaming\\Vantrel"));
+        EXPECT_EQ(ModuleRecordFile(),
+                  fs::path(L"C:\\Users\\someone\\AppData\\Roaming\\Vantrel\\modules.yaml"));
+    }
+    {
+        // A folder name outside the ANSI code page comes through whole.
+        ScopedEnv appData("APPDATA", PathToUtf8(m_dir.Path() / u8"用户数据"));
+        RecordKeyWrite("image:/x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt,
+                       Language::English, m_reporter);
+        EXPECT_TRUE(m_reporter.Messages().empty());
+        EXPECT_TRUE(fs::is_regular_file(m_dir.Path() / u8"用户数据" / "Vantrel" / "modules.yaml"));
+    }
+    ScopedEnv noAppData("APPDATA", nullptr);
+    EXPECT_EQ(UserDataDir(), fs::path());
+    RecordKeyWrite("image:/x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt,
+                   Language::English, m_reporter);
+    ASSERT_EQ(m_reporter.Messages().size(), 1u);
     EXPECT_NE(m_reporter.Messages()[0].find("不保存写入记录"), std::string::npos);
 }
 #endif

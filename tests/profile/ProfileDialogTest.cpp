@@ -64,7 +64,8 @@ protected:
     }
 
     test::TempDir m_scratch;
-    test::ScopedEnv m_dataHome{"XDG_DATA_HOME", (m_scratch.Path() / "data").string().c_str()};
+    test::ScopedEnv m_dataHome{test::kDataHomeVariable,
+                               (m_scratch.Path() / "data").string().c_str()};
     VirtualModule m_module;
     RecordingReporter m_reporter;
     ModuleLink m_link{m_module, m_reporter};

@@ -3,8 +3,10 @@
 // The kinds of thing a file the tool writes may turn out to be, each made in a
 // folder of a test: what every writer of the tool is tried against.
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -42,8 +44,7 @@ inline std::vector<TargetCase> TargetCases(std::string old, std::string target =
         {"link to a file",
          [old, target](const fs::path& dir) {
              WriteFile(dir / "real", old);
-             fs::create_symlink("real", dir / target);
-             return true;
+             return MakeSymlink("real", dir / target);
          },
          true, "real"},
         {"links planted under guessable temporary names",
@@ -52,14 +53,15 @@ inline std::vector<TargetCase> TargetCases(std::string old, std::string target =
              WriteFile(dir / "victim", "victim\n");
              for (const std::string& name :
                   {target + ".new", target + ".tmp", "." + target + ".tmp", target + "~"}) {
-                 fs::create_symlink("victim", dir / name);
+                 if (!MakeSymlink("victim", dir / name)) {
+                     return false;
+                 }
              }
              return true;
          },
          true},
-        {"FIFO",
-         [target](const fs::path& dir) { return ::mkfifo((dir / target).c_str(), 0644) == 0; },
-         false, "", "FIFO"},
+        {"FIFO", [target](const fs::path& dir) { return MakeFifo(dir / target); }, false, "",
+         "FIFO"},
         {"directory",
          [target](const fs::path& dir) {
              fs::create_directory(dir / target);
@@ -69,21 +71,21 @@ inline std::vector<TargetCase> TargetCases(std::string old, std::string target =
          false, "", "directory"},
         {"device node",
          [target](const fs::path& dir) {
-             // Like /dev/null; only root can make one.
+    // Like /dev/null; only root can make one.
+#ifdef _WIN32
+             (void)dir;
+             return false;
+#else
              return ::mknod((dir / target).c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+#endif
          },
          false, "", "character device"},
         {"dangling link",
-         [target](const fs::path& dir) {
-             fs::create_symlink("nowhere", dir / target);
-             return true;
-         },
-         false, "", "leads nowhere"},
+         [target](const fs::path& dir) { return MakeSymlink("nowhere", dir / target); }, false, "",
+         "leads nowhere"},
         {"link loop",
          [target](const fs::path& dir) {
-             fs::create_symlink("other", dir / target);
-             fs::create_symlink(target, dir / "other");
-             return true;
+             return MakeSymlink("other", dir / target) && MakeSymlink(target, dir / "other");
          },
          false, "", "loop"},
     };

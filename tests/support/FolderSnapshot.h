@@ -4,11 +4,13 @@
 // nothing but what it was meant to; and running a piece of a test as an
 // unprivileged user.
 
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,28 @@ namespace vantrel::test {
 inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> entries;
     std::error_code error;
+#ifdef _WIN32
+    // Windows keeps no owner nor mode bits: the read-only attribute stands
+    // for the mode. The lock files that FileLock leaves there on purpose are
+    // not part of what a folder holds.
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::u8string utf8 = entry.path().filename().u8string();
+        const std::string name(utf8.begin(), utf8.end());
+        if (entry.path().extension() == ".lock") {
+            continue;
+        }
+        const std::filesystem::file_status status = entry.symlink_status(error);
+        if (std::filesystem::is_symlink(status)) {
+            entries[name] =
+                "link to " + std::filesystem::read_symlink(entry.path(), error).string();
+        } else if (std::filesystem::is_regular_file(status)) {
+            entries[name] = "file " + std::to_string(static_cast<int>(status.permissions())) +
+                            ": " + ReadFile(entry.path());
+        } else {
+            entries[name] = "kind " + std::to_string(static_cast<int>(status.type()));
+        }
+    }
+#else
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         struct stat info {};
         const std::string name = entry.path().filename().string();
@@ -40,8 +64,11 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::
             entries[name] = "kind " + std::to_string(info.st_mode & S_IFMT);
         }
     }
+#endif
     return entries;
 }
+
+#ifndef _WIN32
 
 /// The user and group that unprivileged steps of a test run as when the test
 /// runs as root ("nobody").
@@ -75,5 +102,7 @@ inline void GiveToUnprivileged(const std::filesystem::path& path) {
             ::lchown(path.c_str(), kUnprivilegedUid, kUnprivilegedGid);
     }
 }
+
+#endif
 
 }  // namespace vantrel::test
