@@ -56,12 +56,8 @@ struct CliContext {
 
     /// A text of the tool (marked VANTREL_TRANSLATE_NOOP("Cli", ...)) in this
     /// run's language.
-    std::string Tr(std::string_view source) const {
-        return std::string(Translate(language, "Cli", source));
-    }
-    /// A text with %1, %2, ... filled in, in this run's language.
-    std::string Tr(std::string_view pattern, const std::vector<std::string>& args) const {
-        return FillMessage(Translate(language, "Cli", pattern), args);
+    std::string Tr(std::string_view source, const std::vector<std::string>& args = {}) const {
+        return CliText(language, source, args);
     }
 
     std::ostream& out;

@@ -1,13 +1,9 @@
 #include "cli/ProgramIo.h"
 
+#include "core/Utf8.h"
+
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/WindowsApi.h"
 // CommandLineToArgvW
 #include <shellapi.h>
 
@@ -22,21 +18,6 @@ namespace vantrel::cli {
 #ifdef _WIN32
 
 namespace {
-
-std::string WideToUtf8(std::wstring_view wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(wide.size());
-    const int needed =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), needed, nullptr, nullptr);
-    return text;
-}
 
 std::wstring Utf8ToWide(std::string_view text) {
     if (text.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vantrel {
@@ -15,6 +16,11 @@ namespace vantrel {
 /// the start there.
 [[nodiscard]] std::string_view Utf8PrefixWithinUtf16Units(std::string_view text,
                                                           std::size_t maxUnits);
+
+/// A wide-character text as UTF-8. wchar_t is UTF-16 on Windows and UTF-32
+/// elsewhere; both are taken, and what is not a character (a lone surrogate,
+/// a value above U+10FFFF) becomes U+FFFD.
+[[nodiscard]] std::string WideToUtf8(std::wstring_view text);
 
 /// The columns the UTF-8 `text` takes on a terminal: two for each wide East
 /// Asian character (CJK ideographs, fullwidth forms, Hangul), one for every

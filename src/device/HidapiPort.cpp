@@ -2,51 +2,15 @@
 
 #include <hidapi/hidapi.h>
 
+#include "core/Utf8.h"
+
 namespace vantrel {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-/// hidapi's wide-character texts as UTF-8. wchar_t is UTF-16 on Windows and
-/// UTF-32 elsewhere; both are handled, invalid units become U+FFFD.
+/// hidapi's wide-character texts (null when there is none) as UTF-8.
 std::string WideToUtf8(const wchar_t* text) {
-    std::string out;
-    if (text == nullptr) {
-        return out;
-    }
-    for (const wchar_t* p = text; *p != 0; ++p) {
-        char32_t c = static_cast<char32_t>(*p);
-        if constexpr (sizeof(wchar_t) == 2) {
-            c &= 0xFFFF;
-            if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(p[1]) - 0xDC00);
-                ++p;
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
-                c = 0xFFFD;
-            }
-        } else if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
-    return out;
+    return text == nullptr ? std::string() : vantrel::WideToUtf8(std::wstring_view(text));
 }
 
 class HidapiDevice : public HidDevice {

@@ -75,6 +75,16 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Language la
             outcome.notWritten.push_back(plan.keys[i].keyNumber);
         }
     };
+    // A failed write ends the apply: its outcome message, then what was and
+    // was not written.
+    const auto stopAt = [&](ApplyOutcome::Stop stop, std::size_t firstUnwritten,
+                            std::string_view failedText) {
+        outcome.stop = stop;
+        unwrittenFrom(firstUnwritten);
+        reporter.ShowMessage(failedText);
+        reporter.ShowMessage(DescribeStop(outcome, language));
+        return outcome;
+    };
 
     // The identity read also tells the two parameters without a control,
     // which the parameter write keeps.
@@ -91,11 +101,7 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Language la
             observer.factoryReset(result.first > 0, result.second > 0);
         }
         if (result.first < 1 || result.second < 1) {
-            outcome.stop = ApplyOutcome::Stop::FactoryResetFailed;
-            unwrittenFrom(0);
-            reporter.ShowMessage(kFactoryResetFailedText);
-            reporter.ShowMessage(DescribeStop(outcome, language));
-            return outcome;
+            return stopAt(ApplyOutcome::Stop::FactoryResetFailed, 0, kFactoryResetFailedText);
         }
         outcome.factoryReset = true;
     }
@@ -104,11 +110,7 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Language la
         const ProfileParameters& parameters = *plan.parameters;
         if (link.WriteParameters(parameters.baud, parameters.workMode, parameters.LongPressIndex(),
                                  parameters.debounceMs) < 1) {
-            outcome.stop = ApplyOutcome::Stop::ParametersFailed;
-            unwrittenFrom(0);
-            reporter.ShowMessage(kParametersFailedText);
-            reporter.ShowMessage(DescribeStop(outcome, language));
-            return outcome;
+            return stopAt(ApplyOutcome::Stop::ParametersFailed, 0, kParametersFailedText);
         }
         outcome.parametersWritten = true;
         if (observer.parametersWritten) {
@@ -122,11 +124,7 @@ ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Language la
         const int result = key.record ? link.WriteKeyRecordBytes(slot, *key.record)
                                       : link.WriteKeyRecord(slot, key.type, key.code);
         if (result < 1) {
-            outcome.stop = ApplyOutcome::Stop::KeyFailed;
-            unwrittenFrom(i);
-            reporter.ShowMessage(kKeyWriteFailedText);
-            reporter.ShowMessage(DescribeStop(outcome, language));
-            return outcome;
+            return stopAt(ApplyOutcome::Stop::KeyFailed, i, kKeyWriteFailedText);
         }
         outcome.written.push_back(key.keyNumber);
         if (observer.keyWritten) {

@@ -8,10 +8,10 @@
 #include "ui/QtOwnership.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QObject>
+#include "core/WindowsApi.h"
 #endif
 
 namespace vantrel {

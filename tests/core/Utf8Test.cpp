@@ -93,5 +93,28 @@ TEST(DisplayWidthTest, WideCharactersTakeTwoColumns) {
     }
 }
 
+TEST(WideToUtf8Test, EveryCharacterAndReplacementsForWhatIsNone) {
+    // U+1F600 as the platform's wchar_t holds it: a surrogate pair in UTF-16.
+    const std::wstring emoji = sizeof(wchar_t) == 2 ? std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}
+                                                    : std::wstring{wchar_t(0x1F600)};
+    struct Case {
+        const char* name;
+        std::wstring text;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"ASCII", L"abc", "abc"},
+        {"Chinese", L"\x4E2D\x6587", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"above U+FFFF", emoji, "\xF0\x9F\x98\x80"},
+        {"lone surrogate", std::wstring{wchar_t(0xD800), L'x'},
+         "\xEF\xBF\xBD"
+         "x"},
+        {"empty", L"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WideToUtf8(c.text), c.utf8) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vantrel
