@@ -136,9 +136,28 @@ void EmulatedModule::StartCommand(std::span<const std::uint8_t> report) {
         // the lock, report by report.)
         [[maybe_unused]] const bool reloaded = ReloadImage();
     }
-    if (block->direction == kDirectionRead || block->direction == kDirectionWrite) {
+    if (block->direction == kDirectionWrite) {
         m_phase = Phase{block->direction, block->dataLength, block->address};
+    } else if (block->direction == kDirectionRead) {
+        StartRead(block->dataLength, block->address);
     }
+}
+
+void EmulatedModule::StartRead(std::size_t length, std::size_t address) {
+    switch (m_readAnswer) {
+        case ReadAnswer::AnyAddress:
+            break;
+        case ReadAnswer::IgnoresAddress:
+            address = 0;
+            break;
+        case ReadAnswer::FirstBlockOnly:
+            if (address >= kReportSize) {
+                return;
+            }
+            length = std::min(length, kReportSize - address);
+            break;
+    }
+    m_phase = Phase{kDirectionRead, length, address};
 }
 
 bool EmulatedModule::StoreDataReport(std::span<const std::uint8_t> report) {

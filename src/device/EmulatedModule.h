@@ -81,6 +81,20 @@ public:
     /// The host gave up on the command in progress (a failed transfer).
     void EndCommand() { m_phase.reset(); }
 
+    /// How the module answers a read command. A module is only known to
+    /// answer the identity read (64 bytes from address 0); what it does with
+    /// reads elsewhere is its own matter, and these are the answers met.
+    enum class ReadAnswer {
+        AnyAddress,      ///< from the address the command names
+        IgnoresAddress,  ///< always from address 0, whatever the command names
+        /// Only bytes of addresses 0-63: a read that starts beyond them gets
+        /// no answer at all; of one that runs past them, the bytes beyond
+        /// read as zeros.
+        FirstBlockOnly,
+    };
+    void SetReadAnswer(ReadAnswer answer) { m_readAnswer = answer; }
+    ReadAnswer GetReadAnswer() const { return m_readAnswer; }
+
     Memory& MemoryBytes() { return m_memory; }
     const Memory& MemoryBytes() const { return m_memory; }
     /// Why the last read or save of the image file failed.
@@ -94,6 +108,7 @@ private:
     };
 
     void StartCommand(std::span<const std::uint8_t> report);
+    void StartRead(std::size_t length, std::size_t address);
     bool StoreDataReport(std::span<const std::uint8_t> report);
     /// Takes a 256-byte image as the memory; false for any other size.
     bool TakeImage(std::string_view bytes);
@@ -104,6 +119,7 @@ private:
 
     Memory m_memory;
     std::optional<Phase> m_phase;
+    ReadAnswer m_readAnswer = ReadAnswer::AnyAddress;
     std::optional<std::filesystem::path> m_imageFile;
     std::string m_lastImageError;
 };

@@ -36,6 +36,7 @@ bool ModuleLink::OpenModule() {
     m_openError.clear();
     m_address8 = kFactoryAddress8;
     m_address10 = kFactoryAddress10;
+    m_written.clear();
 
     if (!OpenInterface(2) && !OpenInterface(1)) {
         m_reporter.ShowMessage(kModuleOfflineText);
@@ -72,12 +73,31 @@ int ModuleLink::Transfer(const CommandBlock& block, std::span<std::uint8_t> data
         m_reporter.ShowMessage(kCommandWriteErrorText);
         return -1;
     }
-    return TransferCommand(*m_handle, m_reporter, block, data);
+    const int result = TransferCommand(*m_handle, m_reporter, block, data);
+    if (block.direction == kDirectionWrite && result > 0) {
+        // The data phase's first byte is the report number; the rest lands
+        // from the address on.
+        const std::size_t length = std::min<std::size_t>(block.dataLength, data.size());
+        for (std::size_t i = 1; i < length; ++i) {
+            m_written[static_cast<std::uint32_t>(block.address + i - 1)] = data[i];
+        }
+    }
+    return result;
 }
 
 bool ModuleLink::ReadIdentity(IdentityBuffer& buffer) {
+    int received = 0;
+    return ReadIdentity(buffer, received);
+}
+
+int ModuleLink::ReadBlock(std::uint32_t address, Block& buffer) {
     buffer.fill(0);
-    const int received = Transfer(CommandBlock::Read(kIdentityLength, kIdentityAddress), buffer);
+    return Transfer(CommandBlock::Read(kIdentityLength, address), buffer);
+}
+
+bool ModuleLink::ReadIdentity(IdentityBuffer& buffer, int& received) {
+    buffer.fill(0);
+    received = Transfer(CommandBlock::Read(kIdentityLength, kIdentityAddress), buffer);
     if (buffer[0] != kIdentityMarker) {
         m_reporter.ShowMessage(kModuleInvalidText);
         return false;

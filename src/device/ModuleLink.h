@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -116,6 +117,22 @@ public:
     /// valid when byte 0 holds the marker 0x5A. The caller takes the work mode
     /// from byte 3 and the trigger level from byte 5.
     bool ReadIdentity(IdentityBuffer& buffer);
+    /// The same, and `received` is the transfer's result: the bytes the
+    /// module sent (64 for the whole block), 0 when it did not answer in
+    /// time, negative when the transfer failed.
+    bool ReadIdentity(IdentityBuffer& buffer, int& received);
+
+    using Block = std::array<std::uint8_t, kIdentityLength>;
+    /// The identity read's command aimed at `address`: 64 bytes from there
+    /// into the cleared `buffer`. Returns the transfer's result as above.
+    /// Whether a module answers it anywhere but at address 0 is the module's
+    /// own matter.
+    int ReadBlock(std::uint32_t address, Block& buffer);
+
+    /// Every byte a confirmed write of this handle put into the module's
+    /// memory, by address: what the module should now hold there. Emptied
+    /// when a module is opened.
+    const std::map<std::uint32_t, std::uint8_t>& WrittenBytes() const { return m_written; }
 
     /// Writes the parameter block to address 2. The two parameters without a
     /// control (addresses 8 and 10) get what the last valid identity read of
@@ -158,6 +175,7 @@ private:
     std::string m_openError;
     std::uint8_t m_address8 = kFactoryAddress8;
     std::uint8_t m_address10 = kFactoryAddress10;
+    std::map<std::uint32_t, std::uint8_t> m_written;
 };
 
 }  // namespace vantrel

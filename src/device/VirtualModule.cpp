@@ -99,6 +99,7 @@ void VirtualModule::SetInterfaces(std::vector<int> interfaceNumbers) {
 
 void VirtualModule::SetFaults(const Faults& faults) {
     m_faults = faults;
+    m_module->SetReadAnswer(faults.readAnswer);
     m_commandWrites = 0;
     m_dataWrites = 0;
     m_reads = 0;

@@ -49,6 +49,8 @@ public:
         int readFailsAt = 0;
         bool readTimesOut = false;  ///< every read returns 0 and copies nothing
         int readLength = 0;         ///< above 0: every read returns only this many bytes
+        /// How the module answers reads away from the identity block.
+        EmulatedModule::ReadAnswer readAnswer = EmulatedModule::ReadAnswer::AnyAddress;
     };
 
     /// One call received through an open device.

@@ -364,6 +364,11 @@ void ModuleDouble::SetInputReportLength(std::size_t length) {
     m_inputLength = length;
 }
 
+void ModuleDouble::SetReadAnswer(EmulatedModule::ReadAnswer answer) {
+    const std::lock_guard lock(m_mutex);
+    m_module->SetReadAnswer(answer);
+}
+
 void ModuleDouble::RefuseOpen(std::size_t index) {
     if (!m_testbed || index >= m_nodes.size()) {
         return;

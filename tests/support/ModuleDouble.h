@@ -82,6 +82,8 @@ public:
     void FailWrite(int count);
     /// Above 0: every input report is cut to this many bytes.
     void SetInputReportLength(std::size_t length);
+    /// How the module answers reads away from the identity block.
+    void SetReadAnswer(EmulatedModule::ReadAnswer answer);
     /// Takes every access right from interface `index`'s node (mode 000):
     /// opening it is refused for lack of permission, for root only where
     /// root gives up its right to override file permissions

@@ -3,12 +3,15 @@
 // path by hand. Run it under umockdev-wrapper:
 //
 //   umockdev-wrapper vantrel-module-double [--image FILE] [--interfaces LIST]
-//       [--refuse-open] -- COMMAND [ARGS...]
+//       [--reads any|ignore-address|first-64] [--refuse-open] -- COMMAND [ARGS...]
 //
 //   --image FILE       keep the module's memory in FILE (a raw 256-byte image,
 //                      as --simulate keeps it), so that it outlives the run
 //   --interfaces LIST  the USB interface numbers, comma-separated (-1: an
 //                      entry without one); default 1,2
+//   --reads ANSWER     how the module answers reads away from the identity
+//                      block: from any address (the default), always from
+//                      address 0, or only for addresses 0-63
 //   --refuse-open      the nodes refuse to open for lack of permission (a
 //                      command run as root keeps its right to open them)
 //
@@ -38,7 +41,8 @@ public:
 
 int Usage() {
     std::cerr << "usage: umockdev-wrapper vantrel-module-double [--image FILE] "
-                 "[--interfaces LIST] [--refuse-open] -- COMMAND [ARGS...]\n";
+                 "[--interfaces LIST] [--reads any|ignore-address|first-64] [--refuse-open] "
+                 "-- COMMAND [ARGS...]\n";
     return 2;
 }
 
@@ -61,12 +65,27 @@ bool ParseInterfaces(const std::string& text, std::vector<DoubleInterface>& inte
     return true;
 }
 
+bool ParseReadAnswer(const std::string& text, vantrel::EmulatedModule::ReadAnswer& answer) {
+    using Answer = vantrel::EmulatedModule::ReadAnswer;
+    if (text == "any") {
+        answer = Answer::AnyAddress;
+    } else if (text == "ignore-address") {
+        answer = Answer::IgnoresAddress;
+    } else if (text == "first-64") {
+        answer = Answer::FirstBlockOnly;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string image;
     DoubleLayout layout;
     bool refuseOpen = false;
+    auto readAnswer = vantrel::EmulatedModule::ReadAnswer::AnyAddress;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
@@ -78,6 +97,10 @@ int main(int argc, char** argv) {
             image = argv[++first];
         } else if (arg == "--interfaces" && first + 1 < argc) {
             if (!ParseInterfaces(argv[++first], layout.interfaces)) {
+                return Usage();
+            }
+        } else if (arg == "--reads" && first + 1 < argc) {
+            if (!ParseReadAnswer(argv[++first], readAnswer)) {
                 return Usage();
             }
         } else if (arg == "--refuse-open") {
@@ -103,6 +126,7 @@ int main(int argc, char** argv) {
         std::cerr << "vantrel-module-double: " << owner.Problem() << '\n';
         return 1;
     }
+    owner.SetReadAnswer(readAnswer);
     if (refuseOpen) {
         for (std::size_t i = 0; i < layout.interfaces.size(); ++i) {
             owner.RefuseOpen(i);
