@@ -304,6 +304,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     AddVirtualModuleOptions(app, context);
 
     AddDeviceCommands(app, context);
+    AddReadCommands(app, context);
     AddEncodeCommands(app, context);
     AddConfigCommands(app, context);
     AddProfileCommands(app, context);

@@ -111,6 +111,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context);
 void AddEncodeCommands(CLI::App& app, CliContext& context);
 void AddConfigCommands(CLI::App& app, CliContext& context);
 void AddProfileCommands(CLI::App& app, CliContext& context);
+void AddReadCommands(CLI::App& app, CliContext& context);
 void AddVirtualModuleOptions(CLI::App& app, CliContext& context);
 
 /// Runs the tool with the given arguments (argv[0] is the program name).

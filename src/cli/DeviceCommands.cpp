@@ -8,6 +8,7 @@
 #include "cli/ActionOptionsCli.h"
 #include "cli/DeviceAccess.h"
 #include "cli/ProfileCommands.h"
+#include "cli/ReadCommands.h"
 #include "cli/VirtualModuleOptions.h"
 #include "core/PathText.h"
 #include "core/TextNumber.h"
@@ -50,30 +51,6 @@ constexpr std::string_view kDumpText =
 constexpr std::string_view kDumpNeedsSimulateText =
     VANTREL_TRANSLATE_NOOP("Cli", "dump 只能用于模拟模块：请给出 --simulate 文件");
 
-/// A port and the link over it, open on the module.
-struct OpenLink {
-    std::unique_ptr<HidPort> port;
-    std::unique_ptr<ModuleLink> link;
-};
-
-/// Opens the module; null link when that failed (already reported).
-OpenLink Open(CliContext& context) {
-    OpenLink open;
-    open.port = MakePort(context);
-    if (!open.port) {
-        return open;
-    }
-    open.link = std::make_unique<ModuleLink>(*open.port, context.reporter);
-    if (!open.link->OpenModule()) {
-        if (!open.link->LastOpenError().empty()) {
-            context.reporter.ShowMessage(open.link->LastOpenError());
-            AdviseOnOpenFailure(context, *open.port, open.link->LastOpenError());
-        }
-        open.link.reset();
-    }
-    return open;
-}
-
 CLI::Validator HexByte(Language language) {
     return CLI::Validator(
         [language](std::string& text) {
@@ -109,6 +86,7 @@ struct ParameterOptions {
     int workMode = 0;
     int longPress = 0;
     std::string debounce;
+    bool verify = false;
 };
 
 int WriteParameters(CliContext& context, const ParameterOptions& options) {
@@ -133,10 +111,10 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
     NoteParametersWritten(context, *open.port,
                           {options.baud, options.workMode, options.longPress, debounceMs});
     context.reporter.ShowMessage(kParametersDoneText);
-    return kExitOk;
+    return options.verify ? VerifyWrites(context, *open.link) : kExitOk;
 }
 
-int FactoryReset(CliContext& context) {
+int FactoryReset(CliContext& context, bool verify) {
     OpenLink open = Open(context);
     if (!open.link) {
         return kExitFailed;
@@ -148,7 +126,7 @@ int FactoryReset(CliContext& context) {
         return kExitFailed;
     }
     context.reporter.ShowMessage(kFactoryResetDoneText);
-    return kExitOk;
+    return verify ? VerifyWrites(context, *open.link) : kExitOk;
 }
 
 int Dump(CliContext& context) {
@@ -179,6 +157,23 @@ int Dump(CliContext& context) {
 
 }  // namespace
 
+OpenLink Open(CliContext& context) {
+    OpenLink open;
+    open.port = MakePort(context);
+    if (!open.port) {
+        return open;
+    }
+    open.link = std::make_unique<ModuleLink>(*open.port, context.reporter);
+    if (!open.link->OpenModule()) {
+        if (!open.link->LastOpenError().empty()) {
+            context.reporter.ShowMessage(open.link->LastOpenError());
+            AdviseOnOpenFailure(context, *open.port, open.link->LastOpenError());
+        }
+        open.link.reset();
+    }
+    return open;
+}
+
 std::string FormatCodeBytes(CodeBytes code) {
     char text[8];
     std::snprintf(text, sizeof text, "%02X %02X", code[0], code[1]);
@@ -186,7 +181,8 @@ std::string FormatCodeBytes(CodeBytes code) {
 }
 
 int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
-                   const std::string& description, const std::optional<ActionOptions>& options) {
+                   const std::string& description, const std::optional<ActionOptions>& options,
+                   bool verify) {
     // Any slot the record can name is written; one beyond the configured key
     // count is worth a word. The configuration is not asked for otherwise.
     RecordingReporter quiet;
@@ -205,7 +201,7 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
     }
     NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options);
     context.out << "KEY-" << keyNumber << " = " << description << '\n';
-    return kExitOk;
+    return verify ? VerifyWrites(context, *open.link) : kExitOk;
 }
 
 void AddDeviceCommands(CLI::App& app, CliContext& context) {
@@ -217,6 +213,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         std::optional<int> type;
         std::vector<std::string> code;
         std::optional<ActionOptions> action;  // set when an action kind was given
+        bool verify = false;
     };
     auto key = std::make_shared<KeyOptions>();
     CLI::App* writeKey = app.add_subcommand("write-key", context.Tr(kWriteKeyText));
@@ -232,6 +229,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                                   ->check(HexByte(context.language));
     typeOption->needs(codeOption);
     codeOption->needs(typeOption);
+    AddVerifyFlag(*writeKey, key->verify, context);
     // The action kinds' callbacks run before this command's own callback.
     AddActionSubcommands(*writeKey, context.language,
                          [key](const ActionOptions& options) { key->action = options; });
@@ -255,7 +253,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                 return;
             }
             context.exitCode = WriteKeyAction(context, key->keyNumber, action.type, action.code,
-                                              action.result.description, key->action);
+                                              action.result.description, key->action, key->verify);
             return;
         }
         if (!key->type) {
@@ -267,7 +265,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         code[1] = ParseHexByte(key->code.at(1)).value_or(0);
         context.exitCode =
             WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(*key->type), code,
-                           FormatCodeBytes(code));
+                           FormatCodeBytes(code), std::nullopt, key->verify);
     });
 
     auto parameters = std::make_shared<ParameterOptions>();
@@ -288,11 +286,15 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         ->required()
         ->type_name(RangeName(kMinDebounceMs, kMaxDebounceMs))
         ->check(Utf8Text(context.language));
+    AddVerifyFlag(*writeParams, parameters->verify, context);
     writeParams->callback(
         [&context, parameters] { context.exitCode = WriteParameters(context, *parameters); });
 
+    auto verifyReset = std::make_shared<bool>(false);
     CLI::App* factoryReset = app.add_subcommand("factory-reset", context.Tr(kFactoryResetText));
-    factoryReset->callback([&context] { context.exitCode = FactoryReset(context); });
+    AddVerifyFlag(*factoryReset, *verifyReset, context);
+    factoryReset->callback(
+        [&context, verifyReset] { context.exitCode = FactoryReset(context, *verifyReset); });
 
     CLI::App* dump = app.add_subcommand("dump", context.Tr(kDumpText));
     dump->callback([&context] { context.exitCode = Dump(context); });

@@ -8,6 +8,7 @@
 
 #include "cli/DeviceAccess.h"
 #include "cli/ListCommand.h"
+#include "cli/ReadCommands.h"
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
 #include "device/ModuleLink.h"
@@ -30,6 +31,8 @@ constexpr std::string_view kExportDescription =
 constexpr std::string_view kExportFileHelp = VANTREL_TRANSLATE_NOOP("Cli", "要写的方案文件");
 constexpr std::string_view kModuleHelp =
     VANTREL_TRANSLATE_NOOP("Cli", "模块的记录标识（export 列出的那样），用于模块没有连接时");
+constexpr std::string_view kFromModuleHelp = VANTREL_TRANSLATE_NOOP(
+    "Cli", "导出模块中实际的内容（读取模块，像 read --all 那样），而不是本工具写入的记录");
 constexpr std::string_view kFileValue = VANTREL_TRANSLATE_NOOP("Cli", "文件");
 constexpr std::string_view kIdValue = VANTREL_TRANSLATE_NOOP("Cli", "标识");
 
@@ -57,6 +60,7 @@ std::string ParametersLine(const ProfileParameters& parameters, const CliContext
 struct ApplyArgs {
     std::string file;
     bool dryRun = false;
+    bool verify = false;
 };
 
 int Apply(CliContext& context, const ApplyArgs& args) {
@@ -114,15 +118,40 @@ int Apply(CliContext& context, const ApplyArgs& args) {
     if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
         context.reporter.ShowMessage(DescribeStop(outcome, context.language));
     }
-    return outcome.Succeeded() ? kExitOk : kExitFailed;
+    if (!outcome.Succeeded()) {
+        return kExitFailed;
+    }
+    return args.verify ? VerifyWrites(context, link) : kExitOk;
 }
 
 struct ExportArgs {
     std::string file;
     std::string module;
+    bool fromModule = false;
 };
 
+/// Writes the profile text to the file of export ("-": the output).
+int WriteExport(CliContext& context, const std::string& file, const std::string& profile,
+                const std::string& moduleName) {
+    if (file == "-") {
+        context.out << profile;
+        return kExitOk;
+    }
+    std::string error;
+    if (!SaveProfileText(PathFromUtf8(file), profile, error)) {
+        context.reporter.ShowMessage(error);
+        return kExitFailed;
+    }
+    context.out << context.Tr(kExportedText, {file, moduleName}) << '\n';
+    return kExitOk;
+}
+
 int Export(CliContext& context, const ExportArgs& args) {
+    if (args.fromModule) {
+        const std::optional<std::string> profile = ProfileFromModule(context);
+        return profile ? WriteExport(context, args.file, *profile, std::string(kModuleName))
+                       : kExitFailed;
+    }
     std::string moduleId = args.module;
     if (moduleId.empty() && !context.simulateFile.empty()) {
         moduleId = ModuleIdForImage(PathFromUtf8(context.simulateFile));
@@ -148,16 +177,7 @@ int Export(CliContext& context, const ExportArgs& args) {
         context.reporter.ShowMessage(error);
         return kExitFailed;
     }
-    if (args.file == "-") {
-        context.out << *profile;
-        return kExitOk;
-    }
-    if (!SaveProfileText(PathFromUtf8(args.file), *profile, error)) {
-        context.reporter.ShowMessage(error);
-        return kExitFailed;
-    }
-    context.out << context.Tr(kExportedText, {args.file, moduleId}) << '\n';
-    return kExitOk;
+    return WriteExport(context, args.file, *profile, moduleId);
 }
 
 }  // namespace
@@ -220,6 +240,7 @@ void AddProfileCommands(CLI::App& app, CliContext& context) {
         ->required()
         ->type_name("");
     applyCommand->add_flag("--dry-run", apply->dryRun, context.Tr(kDryRunHelp));
+    AddVerifyFlag(*applyCommand, apply->verify, context);
     applyCommand->callback([&context, apply] { context.exitCode = Apply(context, *apply); });
 
     auto exportArgs = std::make_shared<ExportArgs>();
@@ -227,8 +248,11 @@ void AddProfileCommands(CLI::App& app, CliContext& context) {
     exportCommand->add_option(context.Tr(kFileValue), exportArgs->file, context.Tr(kExportFileHelp))
         ->required()
         ->type_name("");
-    exportCommand->add_option("--module", exportArgs->module, context.Tr(kModuleHelp))
-        ->type_name(context.Tr(kIdValue));
+    CLI::Option* module =
+        exportCommand->add_option("--module", exportArgs->module, context.Tr(kModuleHelp))
+            ->type_name(context.Tr(kIdValue));
+    exportCommand->add_flag("--from-module", exportArgs->fromModule, context.Tr(kFromModuleHelp))
+        ->excludes(module);
     exportCommand->callback(
         [&context, exportArgs] { context.exitCode = Export(context, *exportArgs); });
 }

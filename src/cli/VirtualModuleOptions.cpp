@@ -47,6 +47,15 @@ bool ApplyFault(std::string_view fault, VirtualModule::Faults& faults) {
         faults.readTimesOut = true;
         return true;
     }
+    // How the module answers reads away from the identity block (address 0).
+    if (fault == "reads-ignore-address") {
+        faults.readAnswer = EmulatedModule::ReadAnswer::IgnoresAddress;
+        return true;
+    }
+    if (fault == "reads-first-64") {
+        faults.readAnswer = EmulatedModule::ReadAnswer::FirstBlockOnly;
+        return true;
+    }
     const std::size_t colon = fault.find(':');
     if (colon == std::string_view::npos) {
         return false;
@@ -78,7 +87,8 @@ constexpr std::string_view kNotInterfacesText = VANTREL_TRANSLATE_NOOP("Cli", "�
 constexpr std::string_view kFaultText = VANTREL_TRANSLATE_NOOP(
     "Cli",
     "让模拟模块出错：init、open、read-timeout，或第 N 次的 command-write:N、data-write:N、"
-    "read:N（可多次给出）");
+    "read:N；或改变它回答读取的方式：reads-ignore-address（总是从地址 0 回答），reads-first-64"
+    "（不回答地址 64 及以后的读取）（可多次给出）");
 constexpr std::string_view kFaultValue = VANTREL_TRANSLATE_NOOP("Cli", "故障");
 constexpr std::string_view kUnknownFaultText = VANTREL_TRANSLATE_NOOP("Cli", "没有这种故障：%1");
 

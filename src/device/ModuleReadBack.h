@@ -25,6 +25,10 @@ constexpr std::size_t KeyTableEnd(int slots) {
     return kKeyTableAddress + kKeyRecordSize * static_cast<std::size_t>(slots);
 }
 
+/// The key slots whose records the identity block carries: KEY-1 ... KEY-12.
+inline constexpr int kIdentitySlots =
+    static_cast<int>((kIdentityLength - kKeyTableAddress) / kKeyRecordSize);
+
 /// What the tool could read of the module's memory.
 struct ModuleMemoryRead {
     /// Why reading ended before the end asked for.

@@ -76,8 +76,6 @@ constexpr std::string_view kRecordedModulesText =
 //: %1 the module's id.
 constexpr std::string_view kProfileHeaderText =
     VANTREL_TRANSLATE_NOOP("Messages", "方案：vantrel 写入模块 %1 的内容。");
-constexpr std::string_view kProfileApplyText =
-    VANTREL_TRANSLATE_NOOP("Messages", "写入模块：vantrel-cli apply 文件");
 //: %1 the parameters as recorded.
 constexpr std::string_view kParametersOutOfProfileText =
     VANTREL_TRANSLATE_NOOP("Messages", "最后写入的参数（%1）无法写进方案。");
@@ -529,12 +527,9 @@ std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& rec
     std::optional<ProfileParameters> parameters;
     if (record.parameters) {
         const RecordedParameters& p = *record.parameters;
-        if (p.baudIndex >= 0 && p.baudIndex <= 3 && p.workModeIndex >= 0 && p.workModeIndex <= 4 &&
-            (p.longPressIndex == 0 || p.longPressIndex == 1) && p.debounceMs >= 10 &&
-            p.debounceMs <= 255) {
-            parameters = ProfileParameters{p.workModeIndex, p.longPressIndex == 0, p.debounceMs,
-                                           p.baudIndex};
-        } else {
+        parameters =
+            ExpressibleParameters(p.baudIndex, p.workModeIndex, p.longPressIndex, p.debounceMs);
+        if (!parameters) {
             header.push_back(FillMessage(
                 Translate(language, "Messages", kParametersOutOfProfileText), {ParametersYaml(p)}));
         }

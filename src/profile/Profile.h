@@ -53,6 +53,10 @@ inline constexpr std::string_view kSlotsBeyondKeyNumText =
 inline constexpr std::string_view kKeyNumberRangeText =
     VANTREL_TRANSLATE_NOOP("Messages", "KEY-%1：按键编号只能是 1 到 64");
 
+/// The comment of an exported profile that says how to write it.
+inline constexpr std::string_view kProfileApplyText =
+    VANTREL_TRANSLATE_NOOP("Messages", "写入模块：vantrel-cli apply 文件");
+
 /// What follows the problems of a profile that was refused.
 inline constexpr std::string_view kNothingWrittenText =
     VANTREL_TRANSLATE_NOOP("Messages", "什么也没有写入。");
@@ -79,6 +83,19 @@ struct ProfileParameters {
     int LongPressIndex() const { return longPressRepeat ? 0 : 1; }
     bool operator==(const ProfileParameters&) const = default;
 };
+
+/// The parameters as a profile holds them, from the module's values (the
+/// indexes of the window's selectors and the debounce time); nothing when a
+/// profile cannot express them.
+inline std::optional<ProfileParameters> ExpressibleParameters(int baud, int workMode,
+                                                              int longPressIndex, int debounceMs) {
+    if (baud < 0 || baud > 3 || workMode < 0 || workMode > 4 ||
+        (longPressIndex != 0 && longPressIndex != 1) || debounceMs < kMinDebounceMs ||
+        debounceMs > kMaxDebounceMs) {
+        return std::nullopt;
+    }
+    return ProfileParameters{workMode, longPressIndex == 0, debounceMs, baud};
+}
 
 /// One key record to write, composed and checked.
 struct KeyWrite {

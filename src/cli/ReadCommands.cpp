@@ -1,0 +1,219 @@
+// read, --verify and export --from-module: what the module itself holds, as
+// far as it answers reads (see device/ModuleReadBack.h).
+
+#include "cli/ReadCommands.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "cli/DeviceCommands.h"
+#include "cli/ProfileCommands.h"
+#include "device/ModuleReadBack.h"
+#include "profile/ModuleContents.h"
+
+namespace vantrel::cli {
+
+namespace {
+
+constexpr std::string_view kReadText = VANTREL_TRANSLATE_NOOP(
+    "Cli",
+    "读取模块中的内容：参数和 KEY-1 到 KEY-12 的动作（都在识别模块时读到的 64 个字节里）");
+constexpr std::string_view kReadAllText = VANTREL_TRANSLATE_NOOP(
+    "Cli",
+    "再用同一读取命令读出按键表的其余部分（到 KEY-64）；模块不回答或不理会地址时就停下，并说明哪些按键"
+    "没有读到");
+constexpr std::string_view kVerifyText =
+    VANTREL_TRANSLATE_NOOP("Cli", "写入后读回写入的地址，并报告每个不同的字节");
+
+// What --verify says.
+//: %1 the number of bytes.
+constexpr std::string_view kVerifiedText =
+    VANTREL_TRANSLATE_NOOP("Cli", "校验通过：读回的 %1 个字节与写入的一致");
+//: %1 the parameters or a key, %2 the address of its first byte, %3 the bytes
+//: written, %4 the bytes read back there.
+constexpr std::string_view kMismatchText =
+    VANTREL_TRANSLATE_NOOP("Messages", "校验不符：%1（地址 %2）：写入 %3，读回 %4");
+//: %1 what could not be read back, %2 why.
+constexpr std::string_view kNotVerifiableText =
+    VANTREL_TRANSLATE_NOOP("Messages", "无法校验：%1（%2）");
+constexpr std::string_view kReadBackFailedText =
+    VANTREL_TRANSLATE_NOOP("Messages", "读回失败");
+constexpr std::string_view kParametersName = VANTREL_TRANSLATE_NOOP("Messages", "参数");
+//: %1 an address of the module's memory outside the parameters and keys.
+constexpr std::string_view kAddressName = VANTREL_TRANSLATE_NOOP("Messages", "地址 %1");
+
+std::string Hex(std::uint8_t byte) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", byte);
+    return text;
+}
+
+/// Where a written byte belongs: the parameter block, a key slot's record or
+/// (written by no command of the tool) an address of its own.
+struct ByteOwner {
+    enum class Kind { Parameters, Key, Address };
+    Kind kind = Kind::Address;
+    int number = 0;  ///< the 0-based slot, or the address
+    bool operator<(const ByteOwner& other) const {
+        return kind != other.kind ? kind < other.kind : number < other.number;
+    }
+    bool operator==(const ByteOwner&) const = default;
+};
+
+ByteOwner OwnerOf(std::uint32_t address) {
+    if (address >= kParameterAddress && address < kParameterAddress + kParameterBlockSize - 1) {
+        return {ByteOwner::Kind::Parameters, 0};
+    }
+    if (address >= kKeyTableAddress && address < KeyTableEnd(kMaxSlots)) {
+        return {ByteOwner::Kind::Key, static_cast<int>((address - kKeyTableAddress) / kKeyRecordSize)};
+    }
+    return {ByteOwner::Kind::Address, static_cast<int>(address)};
+}
+
+std::string OwnerName(const ByteOwner& owner, Language language) {
+    switch (owner.kind) {
+        case ByteOwner::Kind::Parameters:
+            return std::string(Translate(language, "Messages", kParametersName));
+        case ByteOwner::Kind::Key:
+            return "KEY-" + std::to_string(owner.number + 1);
+        case ByteOwner::Kind::Address:
+            break;
+    }
+    return FillMessage(Translate(language, "Messages", kAddressName), {std::to_string(owner.number)});
+}
+
+/// The names of the owners of `addresses`, in order, runs of keys written as
+/// one range.
+std::string OwnersText(const std::vector<std::uint32_t>& addresses, Language language) {
+    std::vector<ByteOwner> owners;
+    for (const std::uint32_t address : addresses) {
+        const ByteOwner owner = OwnerOf(address);
+        if (owners.empty() || !(owners.back() == owner)) {
+            owners.push_back(owner);
+        }
+    }
+    std::string text;
+    std::vector<int> slots;
+    const auto flushSlots = [&] {
+        if (!slots.empty()) {
+            text += (text.empty() ? "" : ", ") + SlotRangeText(slots);
+            slots.clear();
+        }
+    };
+    for (const ByteOwner& owner : owners) {
+        if (owner.kind == ByteOwner::Kind::Key) {
+            if (!slots.empty() && slots.back() + 1 != owner.number) {
+                flushSlots();
+            }
+            slots.push_back(owner.number);
+            continue;
+        }
+        flushSlots();
+        text += (text.empty() ? "" : ", ") + OwnerName(owner, language);
+    }
+    flushSlots();
+    return text;
+}
+
+int Read(CliContext& context, bool all) {
+    const OpenLink open = Open(context);
+    if (!open.link) {
+        return kExitFailed;
+    }
+    const int slots = all ? kMaxSlots : kIdentitySlots;
+    const ModuleMemoryRead memory =
+        ReadModuleMemory(*open.link, all ? KeyTableEnd(kMaxSlots) : kIdentityLength);
+    if (!memory.Valid()) {
+        return kExitFailed;
+    }
+    context.out << kModuleName << '\n';
+    for (const std::string& line : DescribeParameters(memory, context.language)) {
+        context.out << line << '\n';
+    }
+    for (const std::string& line : DescribeKeys(memory, slots)) {
+        context.out << line << '\n';
+    }
+    if (const std::string unread =
+            DescribeUnreadSlots(memory, UnreadSlots(memory, slots), context.language);
+        !unread.empty()) {
+        context.reporter.ShowMessage(unread);
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddVerifyFlag(CLI::App& command, bool& verify, const CliContext& context) {
+    command.add_flag("--verify", verify, context.Tr(kVerifyText));
+}
+
+int VerifyWrites(CliContext& context, ModuleLink& link) {
+    const WriteCheck check = CheckWrittenBytes(link);
+    const Language language = context.language;
+
+    // Every owner with a differing byte: all its bytes as written and as read.
+    std::map<ByteOwner, std::vector<std::uint32_t>> differing;
+    for (const ByteDifference& difference : check.differences) {
+        differing[OwnerOf(difference.address)];
+    }
+    for (const auto& [address, byte] : link.WrittenBytes()) {
+        if (const auto it = differing.find(OwnerOf(address)); it != differing.end()) {
+            it->second.push_back(address);
+        }
+    }
+    for (const auto& [owner, addresses] : differing) {
+        std::string written;
+        std::string read;
+        for (const std::uint32_t address : addresses) {
+            written += (written.empty() ? "" : " ") + Hex(link.WrittenBytes().at(address));
+            read += (read.empty() ? "" : " ") +
+                    (check.memory.Known(address) ? Hex(check.memory.bytes[address]) : "--");
+        }
+        context.reporter.ShowPatternMessage(
+            kMismatchText,
+            {OwnerName(owner, language), std::to_string(addresses.front()), written, read});
+    }
+
+    if (!check.unread.empty()) {
+        std::string reason = DescribeReadStop(check.memory, language);
+        if (reason.empty()) {
+            reason = Translate(language, "Messages", kReadBackFailedText);
+        }
+        context.reporter.ShowPatternMessage(kNotVerifiableText,
+                                            {OwnersText(check.unread, language), reason});
+    }
+    const std::size_t verified = link.WrittenBytes().size() - check.unread.size();
+    if (check.differences.empty() && verified > 0) {
+        context.out << context.Tr(kVerifiedText, {std::to_string(verified)}) << '\n';
+    }
+    return check.differences.empty() && check.memory.Valid() ? kExitOk : kExitFailed;
+}
+
+std::optional<std::string> ProfileFromModule(CliContext& context) {
+    const OpenLink open = Open(context);
+    if (!open.link) {
+        return std::nullopt;
+    }
+    const ModuleMemoryRead memory = ReadModuleMemory(*open.link, KeyTableEnd(kMaxSlots));
+    if (!memory.Valid()) {
+        return std::nullopt;
+    }
+    if (const std::string unread =
+            DescribeUnreadSlots(memory, UnreadSlots(memory, kMaxSlots), context.language);
+        !unread.empty()) {
+        context.reporter.ShowMessage(unread);
+    }
+    const std::string source =
+        CurrentModuleId(context, *open.port).value_or(std::string(kModuleName));
+    return MemoryToProfile(memory, kMaxSlots, source, context.language);
+}
+
+void AddReadCommands(CLI::App& app, CliContext& context) {
+    auto all = std::make_shared<bool>(false);
+    CLI::App* read = app.add_subcommand("read", context.Tr(kReadText));
+    read->add_flag("--all", *all, context.Tr(kReadAllText));
+    read->callback([&context, all] { context.exitCode = Read(context, *all); });
+}
+
+}  // namespace vantrel::cli
