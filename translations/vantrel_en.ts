@@ -455,10 +455,6 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>not a list of interface numbers: %1</translation>
     </message>
     <message>
-        <source>让模拟模块出错：init、open、read-timeout，或第 N 次的 command-write:N、data-write:N、read:N（可多次给出）</source>
-        <translation>Make the virtual module fail: init, open, read-timeout, or the N-th command-write:N, data-write:N, read:N (may be repeated)</translation>
-    </message>
-    <message>
         <source>故障</source>
         <translation>FAULT</translation>
     </message>
@@ -531,6 +527,31 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <source>缺少必需的 %1</source>
         <translation>%1 is required</translation>
     </message>
+    <message>
+        <source>导出模块中实际的内容（读取模块，像 read --all 那样），而不是本工具写入的记录</source>
+        <translation>Export what the module actually holds (read from it, as read --all does) instead of the record of this tool&apos;s writes</translation>
+    </message>
+    <message>
+        <source>读取模块中的内容：参数和 KEY-1 到 KEY-12 的动作（都在识别模块时读到的 64 个字节里）</source>
+        <translation>Read what the module holds: the parameters and the actions of KEY-1 to KEY-12 (all in the 64 bytes read when the module is identified)</translation>
+    </message>
+    <message>
+        <source>再用同一读取命令读出按键表的其余部分（到 KEY-64）；模块不回答或不理会地址时就停下，并说明哪些按键没有读到</source>
+        <translation>Then read the rest of the key table (to KEY-64) with the same read command; stop where the module does not answer or ignores the address, and say which keys were not read</translation>
+    </message>
+    <message>
+        <source>写入后读回写入的地址，并报告每个不同的字节</source>
+        <translation>After writing, read the written addresses back and report every byte that differs</translation>
+    </message>
+    <message>
+        <source>校验通过：读回的 %1 个字节与写入的一致</source>
+        <extracomment>%1 the number of bytes.</extracomment>
+        <translation>Verified: the %1 bytes read back are those written</translation>
+    </message>
+    <message>
+        <source>让模拟模块出错：init、open、read-timeout，或第 N 次的 command-write:N、data-write:N、read:N，data-lost:N（第 N 次写入数据显示成功，模块却没有保存）；或改变它回答读取的方式：reads-ignore-address（总是从地址 0 回答），reads-first-64（不回答地址 64 及以后的读取）（可多次给出）</source>
+        <translation>Make the virtual module fail: init, open, read-timeout, or the N-th command-write:N, data-write:N, read:N, data-lost:N (the N-th data write is taken as a success and the module keeps none of it); or change how it answers reads: reads-ignore-address (always answers from address 0), reads-first-64 (does not answer reads at address 64 and beyond) (may be repeated)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigToolDlg</name>
@@ -565,6 +586,10 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>方案 (*.yaml *.yml)</source>
         <translation>Profiles (*.yaml *.yml)</translation>
+    </message>
+    <message>
+        <source>读取模块</source>
+        <translation>Read module</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1503,138 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <source>无法读取 %1：没有这个文件</source>
         <extracomment>%1 the file.</extracomment>
         <translation>cannot read %1: there is no such file</translation>
+    </message>
+    <message>
+        <source>校验不符：%1（地址 %2）：写入 %3，读回 %4</source>
+        <extracomment>%1 the parameters or a key, %2 the address of its first byte, %3 the bytes written, %4 the bytes read back there.</extracomment>
+        <translation>Mismatch: %1 (address %2): wrote %3, read back %4</translation>
+    </message>
+    <message>
+        <source>无法校验：%1（%2）</source>
+        <extracomment>%1 what could not be read back, %2 why.</extracomment>
+        <translation>Not verifiable: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>读回失败</source>
+        <translation>reading back failed</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>parameters</translation>
+    </message>
+    <message>
+        <source>地址 %1</source>
+        <extracomment>%1 an address of the module&apos;s memory outside the parameters and keys.</extracomment>
+        <translation>address %1</translation>
+    </message>
+    <message>
+        <source>波特率：%1（%2）</source>
+        <extracomment>%1 the value, %2 its meaning.</extracomment>
+        <translation>Baud rate: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>工作模式：%1（%2）</source>
+        <translation>Work mode: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>触发电平：%1（%2）</source>
+        <translation>Trigger level: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>长按连击：%1（%2）</source>
+        <translation>Long-press repeat: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>按键消抖：%1 MS</source>
+        <extracomment>%1 the debounce time in milliseconds.</extracomment>
+        <translation>Debounce: %1 ms</translation>
+    </message>
+    <message>
+        <source>地址 8：%1，地址 10：%2</source>
+        <extracomment>The two parameters the tool has no control for; %1 and %2 in hex.</extracomment>
+        <translation>Address 8: %1, address 10: %2</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>单键盘</source>
+        <translation>keyboard only</translation>
+    </message>
+    <message>
+        <source>单鼠标</source>
+        <translation>mouse only</translation>
+    </message>
+    <message>
+        <source>键鼠组合</source>
+        <translation>keyboard + mouse</translation>
+    </message>
+    <message>
+        <source>单游戏柄</source>
+        <translation>gamepad only</translation>
+    </message>
+    <message>
+        <source>键鼠游戏柄组合</source>
+        <translation>keyboard + mouse + gamepad</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <extracomment>A parameter value the module holds that has no meaning to the tool.</extracomment>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>模块不回答地址 %1 的读取</source>
+        <extracomment>%1 the address of the read.</extracomment>
+        <translation>the module does not answer reads at address %1</translation>
+    </message>
+    <message>
+        <source>模块不理会读取的地址：地址 %1 读回的是地址 0 的内容</source>
+        <translation>the module ignores the read address: address %1 read back what address 0 holds</translation>
+    </message>
+    <message>
+        <source>模块对地址 %1 的读取只回答了一部分</source>
+        <translation>the module answered only part of the read at address %1</translation>
+    </message>
+    <message>
+        <source>%1 无法读取：%2</source>
+        <extracomment>%1 the key slots, %2 why they could not be read.</extracomment>
+        <translation>%1 could not be read: %2</translation>
+    </message>
+    <message>
+        <source>方案：从模块 %1 读出的内容。</source>
+        <extracomment>%1 names the module.</extracomment>
+        <translation>Profile: what module %1 holds, as read from it.</translation>
+    </message>
+    <message>
+        <source>模块另有触发电平 %1、地址 8 的 %2 和地址 10 的 %3，方案不写入它们。</source>
+        <extracomment>%1 the trigger level, %2 and %3 the bytes at addresses 8 and 10, in hex.</extracomment>
+        <translation>The module also holds trigger level %1, %2 at address 8 and %3 at address 10; a profile does not write them.</translation>
+    </message>
+    <message>
+        <source>模块中的参数（%1）超出方案所能写入的范围，方案中没有参数。</source>
+        <extracomment>%1 the parameters as read.</extracomment>
+        <translation>The module&apos;s parameters (%1) lie outside what a profile can write; the profile has no parameters.</translation>
+    </message>
+    <message>
+        <source>方案中没有无法读取的按键。</source>
+        <translation>The keys that could not be read are not in the profile.</translation>
     </message>
 </context>
 <context>

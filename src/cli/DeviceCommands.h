@@ -30,8 +30,7 @@ OpenLink Open(CliContext& context);
 /// of written actions keeps it. With `verify`, what was written is read back (VerifyWrites).
 int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
                    const std::string& description,
-                   const std::optional<ActionOptions>& options = std::nullopt,
-                   bool verify = false);
+                   const std::optional<ActionOptions>& options = std::nullopt, bool verify = false);
 
 /// "XX YY": the code bytes as upper-case hex.
 std::string FormatCodeBytes(CodeBytes code);

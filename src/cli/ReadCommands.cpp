@@ -17,12 +17,12 @@ namespace vantrel::cli {
 namespace {
 
 constexpr std::string_view kReadText = VANTREL_TRANSLATE_NOOP(
-    "Cli",
-    "读取模块中的内容：参数和 KEY-1 到 KEY-12 的动作（都在识别模块时读到的 64 个字节里）");
-constexpr std::string_view kReadAllText = VANTREL_TRANSLATE_NOOP(
-    "Cli",
-    "再用同一读取命令读出按键表的其余部分（到 KEY-64）；模块不回答或不理会地址时就停下，并说明哪些按键"
-    "没有读到");
+    "Cli", "读取模块中的内容：参数和 KEY-1 到 KEY-12 的动作（都在识别模块时读到的 64 个字节里）");
+constexpr std::string_view kReadAllText =
+    VANTREL_TRANSLATE_NOOP("Cli",
+                           "再用同一读取命令读出按键表的其余部分（到 "
+                           "KEY-64）；模块不回答或不理会地址时就停下，并说明哪些按键"
+                           "没有读到");
 constexpr std::string_view kVerifyText =
     VANTREL_TRANSLATE_NOOP("Cli", "写入后读回写入的地址，并报告每个不同的字节");
 
@@ -37,8 +37,7 @@ constexpr std::string_view kMismatchText =
 //: %1 what could not be read back, %2 why.
 constexpr std::string_view kNotVerifiableText =
     VANTREL_TRANSLATE_NOOP("Messages", "无法校验：%1（%2）");
-constexpr std::string_view kReadBackFailedText =
-    VANTREL_TRANSLATE_NOOP("Messages", "读回失败");
+constexpr std::string_view kReadBackFailedText = VANTREL_TRANSLATE_NOOP("Messages", "读回失败");
 constexpr std::string_view kParametersName = VANTREL_TRANSLATE_NOOP("Messages", "参数");
 //: %1 an address of the module's memory outside the parameters and keys.
 constexpr std::string_view kAddressName = VANTREL_TRANSLATE_NOOP("Messages", "地址 %1");
@@ -66,7 +65,8 @@ ByteOwner OwnerOf(std::uint32_t address) {
         return {ByteOwner::Kind::Parameters, 0};
     }
     if (address >= kKeyTableAddress && address < KeyTableEnd(kMaxSlots)) {
-        return {ByteOwner::Kind::Key, static_cast<int>((address - kKeyTableAddress) / kKeyRecordSize)};
+        return {ByteOwner::Kind::Key,
+                static_cast<int>((address - kKeyTableAddress) / kKeyRecordSize)};
     }
     return {ByteOwner::Kind::Address, static_cast<int>(address)};
 }
@@ -80,7 +80,8 @@ std::string OwnerName(const ByteOwner& owner, Language language) {
         case ByteOwner::Kind::Address:
             break;
     }
-    return FillMessage(Translate(language, "Messages", kAddressName), {std::to_string(owner.number)});
+    return FillMessage(Translate(language, "Messages", kAddressName),
+                       {std::to_string(owner.number)});
 }
 
 /// The names of the owners of `addresses`, in order, runs of keys written as
@@ -94,19 +95,19 @@ std::string OwnersText(const std::vector<std::uint32_t>& addresses, Language lan
         }
     }
     std::string text;
-    std::vector<int> slots;
+    std::vector<int> keySlots;
     const auto flushSlots = [&] {
-        if (!slots.empty()) {
-            text += (text.empty() ? "" : ", ") + SlotRangeText(slots);
-            slots.clear();
+        if (!keySlots.empty()) {
+            text += (text.empty() ? "" : ", ") + SlotRangeText(keySlots);
+            keySlots.clear();
         }
     };
     for (const ByteOwner& owner : owners) {
         if (owner.kind == ByteOwner::Kind::Key) {
-            if (!slots.empty() && slots.back() + 1 != owner.number) {
+            if (!keySlots.empty() && keySlots.back() + 1 != owner.number) {
                 flushSlots();
             }
-            slots.push_back(owner.number);
+            keySlots.push_back(owner.number);
             continue;
         }
         flushSlots();
@@ -121,7 +122,7 @@ int Read(CliContext& context, bool all) {
     if (!open.link) {
         return kExitFailed;
     }
-    const int slots = all ? kMaxSlots : kIdentitySlots;
+    const int slotCount = all ? kMaxSlots : kIdentitySlots;
     const ModuleMemoryRead memory =
         ReadModuleMemory(*open.link, all ? KeyTableEnd(kMaxSlots) : kIdentityLength);
     if (!memory.Valid()) {
@@ -131,11 +132,11 @@ int Read(CliContext& context, bool all) {
     for (const std::string& line : DescribeParameters(memory, context.language)) {
         context.out << line << '\n';
     }
-    for (const std::string& line : DescribeKeys(memory, slots)) {
+    for (const std::string& line : DescribeKeys(memory, slotCount)) {
         context.out << line << '\n';
     }
     if (const std::string unread =
-            DescribeUnreadSlots(memory, UnreadSlots(memory, slots), context.language);
+            DescribeUnreadSlots(memory, UnreadSlots(memory, slotCount), context.language);
         !unread.empty()) {
         context.reporter.ShowMessage(unread);
     }

@@ -69,6 +69,8 @@ bool ApplyFault(std::string_view fault, VirtualModule::Faults& faults) {
         faults.commandWriteFailsAt = *count;
     } else if (what == "data-write") {
         faults.dataWriteFailsAt = *count;
+    } else if (what == "data-lost") {
+        faults.dataLostAt = *count;
     } else if (what == "read") {
         faults.readFailsAt = *count;
     } else {
@@ -87,7 +89,9 @@ constexpr std::string_view kNotInterfacesText = VANTREL_TRANSLATE_NOOP("Cli", "�
 constexpr std::string_view kFaultText = VANTREL_TRANSLATE_NOOP(
     "Cli",
     "让模拟模块出错：init、open、read-timeout，或第 N 次的 command-write:N、data-write:N、"
-    "read:N；或改变它回答读取的方式：reads-ignore-address（总是从地址 0 回答），reads-first-64"
+    "read:N，data-lost:N（第 N "
+    "次写入数据显示成功，模块却没有保存）；或改变它回答读取的方式：reads-ignore-"
+    "address（总是从地址 0 回答），reads-first-64"
     "（不回答地址 64 及以后的读取）（可多次给出）");
 constexpr std::string_view kFaultValue = VANTREL_TRANSLATE_NOOP("Cli", "故障");
 constexpr std::string_view kUnknownFaultText = VANTREL_TRANSLATE_NOOP("Cli", "没有这种故障：%1");

@@ -20,9 +20,9 @@ namespace vantrel {
 /// the reads go in blocks of 64.
 inline constexpr std::size_t kReadableSize = 256;
 
-/// The address just past the records of the first `slots` key slots.
-constexpr std::size_t KeyTableEnd(int slots) {
-    return kKeyTableAddress + kKeyRecordSize * static_cast<std::size_t>(slots);
+/// The address just past the records of the first `slotCount` key slots.
+constexpr std::size_t KeyTableEnd(int slotCount) {
+    return kKeyTableAddress + kKeyRecordSize * static_cast<std::size_t>(slotCount);
 }
 
 /// The key slots whose records the identity block carries: KEY-1 ... KEY-12.

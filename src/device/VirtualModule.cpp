@@ -130,6 +130,9 @@ int VirtualModule::DeviceWrite(std::span<const std::uint8_t> data) {
         if (++m_dataWrites == m_faults.dataWriteFailsAt) {
             m_module->EndCommand();
             result = -1;
+        } else if (m_dataWrites == m_faults.dataLostAt) {
+            // Taken as sent, and not kept: the module lets the command go.
+            m_module->EndCommand();
         } else if (!m_module->Receive(data.subspan(1))) {
             result = -1;
         }

@@ -46,6 +46,7 @@ public:
         bool openFails = false;  ///< OpenPath fails
         int commandWriteFailsAt = 0;
         int dataWriteFailsAt = 0;
+        int dataLostAt = 0;  ///< the data write succeeds, and the module keeps none of it
         int readFailsAt = 0;
         bool readTimesOut = false;  ///< every read returns 0 and copies nothing
         int readLength = 0;         ///< above 0: every read returns only this many bytes

@@ -60,8 +60,8 @@ constexpr std::string_view kReadProfileHeaderText =
 constexpr std::string_view kNotInProfileText = VANTREL_TRANSLATE_NOOP(
     "Messages", "模块另有触发电平 %1、地址 8 的 %2 和地址 10 的 %3，方案不写入它们。");
 //: %1 the parameters as read.
-constexpr std::string_view kParametersNotExpressibleText =
-    VANTREL_TRANSLATE_NOOP("Messages", "模块中的参数（%1）超出方案所能写入的范围，方案中没有参数。");
+constexpr std::string_view kParametersNotExpressibleText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "模块中的参数（%1）超出方案所能写入的范围，方案中没有参数。");
 constexpr std::string_view kUnreadNotInProfileText =
     VANTREL_TRANSLATE_NOOP("Messages", "方案中没有无法读取的按键。");
 
@@ -75,8 +75,9 @@ template <std::size_t N>
 std::string ValueLine(std::string_view pattern, std::uint8_t value,
                       const std::array<std::string_view, N>& meanings, Language language) {
     const std::string_view meaning = value < N ? meanings[value] : kUnknownMeaningText;
-    return FillMessage(Translate(language, "Messages", pattern),
-                       {std::to_string(value), std::string(Translate(language, "Messages", meaning))});
+    return FillMessage(
+        Translate(language, "Messages", pattern),
+        {std::to_string(value), std::string(Translate(language, "Messages", meaning))});
 }
 
 }  // namespace
@@ -93,16 +94,17 @@ std::vector<std::string> DescribeParameters(const ModuleMemoryRead& memory, Lang
         ValueLine(kLongPressLineText, bytes[6], kLongPressMeanings, language),
         FillMessage(Translate(language, "Messages", kDebounceLineText),
                     {std::to_string(bytes[12])}),
-        FillMessage(Translate(language, "Messages", kUnnamedLineText), {Hex(bytes[8]), Hex(bytes[10])}),
+        FillMessage(Translate(language, "Messages", kUnnamedLineText),
+                    {Hex(bytes[8]), Hex(bytes[10])}),
     };
 }
 
-std::vector<std::string> DescribeKeys(const ModuleMemoryRead& memory, int slots) {
+std::vector<std::string> DescribeKeys(const ModuleMemoryRead& memory, int slotCount) {
     std::vector<std::string> lines;
     if (!memory.Valid()) {
         return lines;
     }
-    for (int slot = 0; slot < slots; ++slot) {
+    for (int slot = 0; slot < slotCount; ++slot) {
         if (memory.SlotKnown(slot)) {
             lines.push_back(
                 KeyLogLine(slot + 1, DecodeKeyRecord(slot, memory.Record(slot)).Description()));
@@ -111,9 +113,9 @@ std::vector<std::string> DescribeKeys(const ModuleMemoryRead& memory, int slots)
     return lines;
 }
 
-std::vector<int> UnreadSlots(const ModuleMemoryRead& memory, int slots) {
+std::vector<int> UnreadSlots(const ModuleMemoryRead& memory, int slotCount) {
     std::vector<int> unread;
-    for (int slot = 0; slot < slots; ++slot) {
+    for (int slot = 0; slot < slotCount; ++slot) {
         if (!memory.Valid() || !memory.SlotKnown(slot)) {
             unread.push_back(slot);
         }
@@ -143,37 +145,37 @@ std::string DescribeReadStop(const ModuleMemoryRead& memory, Language language) 
                        {std::to_string(memory.stopAddress)});
 }
 
-std::string SlotRangeText(const std::vector<int>& slots) {
-    if (slots.empty()) {
+std::string SlotRangeText(const std::vector<int>& keySlots) {
+    if (keySlots.empty()) {
         return {};
     }
-    const std::string first = "KEY-" + std::to_string(slots.front() + 1);
-    const bool run = slots.back() - slots.front() + 1 == static_cast<int>(slots.size());
-    if (slots.size() == 1) {
+    const std::string first = "KEY-" + std::to_string(keySlots.front() + 1);
+    const bool run = keySlots.back() - keySlots.front() + 1 == static_cast<int>(keySlots.size());
+    if (keySlots.size() == 1) {
         return first;
     }
     if (run) {
-        return first + " … KEY-" + std::to_string(slots.back() + 1);
+        return first + " … KEY-" + std::to_string(keySlots.back() + 1);
     }
     std::string list;
-    for (const int slot : slots) {
+    for (const int slot : keySlots) {
         list += (list.empty() ? "" : ", ") + ("KEY-" + std::to_string(slot + 1));
     }
     return list;
 }
 
-std::string DescribeUnreadSlots(const ModuleMemoryRead& memory, const std::vector<int>& slots,
+std::string DescribeUnreadSlots(const ModuleMemoryRead& memory, const std::vector<int>& keySlots,
                                 Language language) {
     const std::string reason = DescribeReadStop(memory, language);
-    if (slots.empty() || reason.empty()) {
+    if (keySlots.empty() || reason.empty()) {
         return {};
     }
     return FillMessage(Translate(language, "Messages", kUnreadSlotsText),
-                       {SlotRangeText(slots), reason});
+                       {SlotRangeText(keySlots), reason});
 }
 
-std::string MemoryToProfile(const ModuleMemoryRead& memory, int slots, const std::string& source,
-                            Language language) {
+std::string MemoryToProfile(const ModuleMemoryRead& memory, int slotCount,
+                            const std::string& source, Language language) {
     const auto text = [language](std::string_view source) {
         return std::string(Translate(language, "Messages", source));
     };
@@ -186,16 +188,16 @@ std::string MemoryToProfile(const ModuleMemoryRead& memory, int slots, const std
         const auto& bytes = memory.bytes;
         parameters = ExpressibleParameters(bytes[2], bytes[3], bytes[6], bytes[12]);
         if (!parameters) {
-            header.push_back(FillMessage(
-                text(kParametersNotExpressibleText),
-                {"baud " + std::to_string(bytes[2]) + ", work-mode " + std::to_string(bytes[3]) +
-                 ", long-press " + std::to_string(bytes[6]) + ", debounce " +
-                 std::to_string(bytes[12])}));
+            header.push_back(
+                FillMessage(text(kParametersNotExpressibleText),
+                            {"baud " + std::to_string(bytes[2]) + ", work-mode " +
+                             std::to_string(bytes[3]) + ", long-press " + std::to_string(bytes[6]) +
+                             ", debounce " + std::to_string(bytes[12])}));
         }
         header.push_back(FillMessage(text(kNotInProfileText),
                                      {std::to_string(bytes[5]), Hex(bytes[8]), Hex(bytes[10])}));
     }
-    const std::vector<int> unread = UnreadSlots(memory, slots);
+    const std::vector<int> unread = UnreadSlots(memory, slotCount);
     if (const std::string unreadText = DescribeUnreadSlots(memory, unread, language);
         !unreadText.empty()) {
         header.push_back(unreadText);
@@ -203,7 +205,7 @@ std::string MemoryToProfile(const ModuleMemoryRead& memory, int slots, const std
     }
 
     std::vector<ProfileKeyEntry> keys;
-    for (int slot = 0; slot < slots && memory.Valid(); ++slot) {
+    for (int slot = 0; slot < slotCount && memory.Valid(); ++slot) {
         if (!memory.SlotKnown(slot)) {
             continue;
         }

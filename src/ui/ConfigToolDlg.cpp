@@ -1,5 +1,6 @@
 #include "ui/ConfigToolDlg.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -17,10 +18,12 @@
 #include "core/PathText.h"
 #include "core/TextNumber.h"
 #include "device/ModuleLink.h"
+#include "device/ModuleReadBack.h"
 #include "dialogs/DialogTemplates.h"
 #include "editors/GamePadSettingDig.h"
 #include "editors/KeyboardSettingDlg.h"
 #include "editors/MouseSettingDlg.h"
+#include "profile/ModuleContents.h"
 #include "profile/ModuleRecords.h"
 #include "profile/ProfileApply.h"
 #include "strings/StringTable.h"
@@ -387,9 +390,37 @@ void ConfigToolDlg::AddProfileItems() {
     auto* save =
         MakeChild<QAction>(this, QCoreApplication::translate("ConfigToolDlg", "保存方案(&S)..."));
     connect(save, &QAction::triggered, this, &ConfigToolDlg::OnSaveProfile);
+    auto* read = MakeChild<QAction>(this, QCoreApplication::translate("ConfigToolDlg", "读取模块"));
+    connect(read, &QAction::triggered, this, &ConfigToolDlg::OnReadModule);
     addAction(load);
     addAction(save);
+    addAction(read);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ConfigToolDlg::OnReadModule() {
+    Reporter& reporter = m_services.reporter;
+    if (!m_services.link.IsOpen()) {
+        reporter.ShowMessage(kModuleOfflineText);
+        return;
+    }
+    const int slotCount = std::clamp(m_services.config.KeyNum, 0, kMaxSlots);
+    const ModuleMemoryRead memory = ReadModuleMemory(
+        m_services.link, std::max<std::size_t>(kIdentityLength, KeyTableEnd(slotCount)));
+    if (!memory.Valid()) {
+        return;  // the read has said why
+    }
+    for (const std::string& line : DescribeParameters(memory, m_services.language)) {
+        AddLogLine(QString::fromStdString(line));
+    }
+    for (const std::string& line : DescribeKeys(memory, slotCount)) {
+        AddLogLine(QString::fromStdString(line));
+    }
+    if (const std::string unread =
+            DescribeUnreadSlots(memory, UnreadSlots(memory, slotCount), m_services.language);
+        !unread.empty()) {
+        reporter.ShowMessage(unread);
+    }
 }
 
 void ConfigToolDlg::OnLoadProfile() {

@@ -91,6 +91,10 @@ public:
     /// Context menu: asks for a profile file, then LoadProfile / SaveProfile.
     void OnLoadProfile();
     void OnSaveProfile();
+    /// Context menu "读取模块": reads what the open module holds (its
+    /// parameters and the records of KEY-1 ... KEY-KeyNum, as far as it
+    /// answers reads) and logs it. Slots it cannot be read at are reported.
+    void OnReadModule();
 
     /// Checks the profile as `vantrel-cli apply` does and, when it is sound,
     /// writes it to the open module; each key written is logged. Every fault

@@ -122,6 +122,55 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, RealStackWriteTest, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Reading back through the real stack: as far as the module answers, and with
+// the same words as on the virtual module, in each way a module may answer.
+TEST_F(RealStackCliTest, ReadAndVerifyGoAsFarAsTheModuleAnswers) {
+    struct Case {
+        const char* name;
+        EmulatedModule::ReadAnswer answer;
+        std::vector<std::string> simulated;  ///< the same module behind --simulate
+    };
+    const Case cases[] = {
+        {"any address", EmulatedModule::ReadAnswer::AnyAddress, {}},
+        {"ignores the address",
+         EmulatedModule::ReadAnswer::IgnoresAddress,
+         {"--simulate-fault", "reads-ignore-address"}},
+        // The one case here that waits for the real time-out (1 s).
+        {"first 64 bytes only",
+         EmulatedModule::ReadAnswer::FirstBlockOnly,
+         {"--simulate-fault", "reads-first-64"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Double().SetReadAnswer(c.answer);
+        for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                 {"read", "--all"},
+                 {"write-key", "20", "--verify", "--type", "0", "--code", "00", "04"}}) {
+            if (c.answer == EmulatedModule::ReadAnswer::FirstBlockOnly && command[0] != "read") {
+                continue;  // one time-out is enough
+            }
+            std::vector<std::string> args = {"--lang", "zh"};
+            args.insert(args.end(), command.begin(), command.end());
+            Double().SetMemory(PatternMemory());
+            const ProgramRun real = Cli(args);
+
+            const std::filesystem::path image = m_dir / "module.img";
+            const EmulatedModule::Memory pattern = PatternMemory();
+            test::WriteImage(image, Bytes(pattern.begin(), pattern.end()));
+            std::vector<std::string> simulated = {"vantrel-cli", "--simulate", image.string(),
+                                                  "--config", m_config.string()};
+            simulated.insert(simulated.end(), c.simulated.begin(), c.simulated.end());
+            simulated.insert(simulated.end(), args.begin(), args.end());
+            const test::CliRun virtualRun = test::RunCliWith(simulated);
+
+            EXPECT_EQ(real.status, 0) << real.err;
+            EXPECT_EQ(real.status, virtualRun.status);
+            EXPECT_EQ(real.out, virtualRun.out);
+            EXPECT_EQ(real.err, virtualRun.err);
+        }
+    }
+}
+
 TEST_F(RealStackCliTest, WriteKeyLandsAtItsSlot) {
     Double().SetMemory(PatternMemory());
     const ProgramRun run = Cli({"write-key", "3", "--type", "1", "--code", "01", "02"});

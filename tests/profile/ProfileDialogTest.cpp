@@ -81,6 +81,7 @@ TEST_F(ProfileDialogTest, TheContextMenuOffersLoadAndSave) {
     }
     EXPECT_NE(std::find(texts.begin(), texts.end(), "载入方案(&L)..."), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "保存方案(&S)..."), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "读取模块"), texts.end());
     EXPECT_EQ(m_dialog->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
@@ -173,6 +174,41 @@ TEST_F(ProfileDialogTest, LoadWarnsOfKeysBeyondKeyNumAndWritesThem) {
     EXPECT_EQ(memory[2], 3);
     EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcBaud)->currentIndex(), 3);
     EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcWorkMode)->currentIndex(), 1);
+}
+
+// --- Reading the module back -------------------------------------------------
+
+TEST_F(ProfileDialogTest, ReadModuleLogsTheParametersAndTheKeysOfTheWindow) {
+    m_module.MemoryBytes()[28 + 3 * 2] = 0x42;  // KEY-3: the middle mouse button
+    m_module.MemoryBytes()[28 + 3 * 2 + 1] = 0x04;
+    m_module.MemoryBytes()[28 + 3 * 2 + 2] = 0x00;
+    Find();
+    m_dialog->OnReadModule();
+    EXPECT_TRUE(m_reporter.Messages().empty());
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"波特率：2（9600）", "工作模式：4（键鼠游戏柄组合）",
+                                        "触发电平：0（低电平）", "长按连击：1（否）",
+                                        "按键消抖：40 MS", "地址 8：80，地址 10：38", "KEY-1 = F1",
+                                        "KEY-2 = F2", "KEY-3 = MMKey", "KEY-4 = F4", "KEY-5 = F5",
+                                        "KEY-6 = F6", "KEY-7 = F7", "KEY-8 = F8"}));
+}
+
+TEST_F(ProfileDialogTest, ReadModuleSaysWhichKeysTheModuleWouldNotGive) {
+    m_module.SetFaults({.readAnswer = EmulatedModule::ReadAnswer::FirstBlockOnly});
+    Find();
+    m_config.KeyNum = 30;
+    m_dialog->OnReadModule();
+    EXPECT_EQ(m_reporter.Messages(),
+              std::vector<std::string>{"KEY-13 … KEY-30 无法读取：模块不回答地址 64 的读取"});
+    const std::vector<std::string> log = LogLines();
+    ASSERT_EQ(log.size(), 6u + 12u);
+    EXPECT_EQ(log.back(), "KEY-12 = F12");
+}
+
+TEST_F(ProfileDialogTest, ReadModuleNeedsTheModuleOpen) {
+    m_dialog->OnReadModule();
+    EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"模块不在线"});
+    EXPECT_TRUE(LogLines().empty());
 }
 
 TEST_F(ProfileDialogTest, SaveWithoutARecordSaysSo) {
