@@ -157,9 +157,9 @@ int Dump(CliContext& context) {
 
 }  // namespace
 
-OpenLink Open(CliContext& context) {
+OpenLink Open(CliContext& context, VirtualModule::ImageUse use) {
     OpenLink open;
-    open.port = MakePort(context);
+    open.port = MakePort(context, use);
     if (!open.port) {
         return open;
     }

@@ -19,8 +19,10 @@ struct OpenLink {
 
 /// Opens the module as find-module does; a null link when that failed
 /// (already reported, with advice when the module is there but cannot be
-/// opened).
-OpenLink Open(CliContext& context);
+/// opened). A command that only shows something asks for
+/// ImageUse::ExistingOnly (see MakePort).
+OpenLink Open(CliContext& context,
+              VirtualModule::ImageUse use = VirtualModule::ImageUse::CreateIfMissing);
 
 /// Opens the module, writes the key record of KEY-`keyNumber` (counted from
 /// 1) and prints "KEY-N = description" on success. A slot beyond the KeyNum

@@ -118,7 +118,8 @@ std::string OwnersText(const std::vector<std::uint32_t>& addresses, Language lan
 }
 
 int Read(CliContext& context, bool all) {
-    const OpenLink open = Open(context);
+    // It only shows: a missing image is refused, never created.
+    const OpenLink open = Open(context, VirtualModule::ImageUse::ExistingOnly);
     if (!open.link) {
         return kExitFailed;
     }
@@ -192,7 +193,8 @@ int VerifyWrites(CliContext& context, ModuleLink& link) {
 }
 
 std::optional<std::string> ProfileFromModule(CliContext& context) {
-    const OpenLink open = Open(context);
+    // It only shows: a missing image is refused, never created.
+    const OpenLink open = Open(context, VirtualModule::ImageUse::ExistingOnly);
     if (!open.link) {
         return std::nullopt;
     }

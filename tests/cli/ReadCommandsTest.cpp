@@ -268,6 +268,7 @@ TEST(ReadCommands, VerifyFailsWhenTheModuleDidNotKeepAWrite) {
 
 TEST(ReadCommands, ReadAndVerifySpeakEnglishOnRequest) {
     test::CliSandbox box;
+    box.SetImage(test::FactoryImage());
     CliRun run =
         box.Simulate({"read", "--all", "--lang", "en"}, {"--simulate-fault", "reads-first-64"});
     EXPECT_EQ(run.status, 0);
