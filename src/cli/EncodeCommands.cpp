@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "cli/ActionOptionsCli.h"
 #include "cli/Cli.h"
+#include "core/TextNumber.h"
 
 namespace vantrel::cli {
 
@@ -167,12 +167,6 @@ void AddGamepad(CLI::App& command, Language language, const ActionHandler& onAct
     });
 }
 
-std::string Hex(std::uint8_t byte) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
-}
-
 }  // namespace
 
 void AddActionSubcommands(CLI::App& command, Language language, ActionHandler onAction) {
@@ -191,7 +185,7 @@ void AddEncodeCommands(CLI::App& app, CliContext& context) {
             context.exitCode = kExitFailed;
             return;
         }
-        context.out << Hex(action.code[0]) << ' ' << Hex(action.code[1]) << ' '
+        context.out << HexByteText(action.code[0]) << ' ' << HexByteText(action.code[1]) << ' '
                     << action.result.description << '\n';
         context.exitCode = kExitOk;
     });

@@ -3,12 +3,12 @@
 
 #include "cli/ReadCommands.h"
 
-#include <cstdio>
 #include <map>
 #include <vector>
 
 #include "cli/DeviceCommands.h"
 #include "cli/ProfileCommands.h"
+#include "core/TextNumber.h"
 #include "device/ModuleReadBack.h"
 #include "profile/ModuleContents.h"
 
@@ -41,12 +41,6 @@ constexpr std::string_view kReadBackFailedText = VANTREL_TRANSLATE_NOOP("Message
 constexpr std::string_view kParametersName = VANTREL_TRANSLATE_NOOP("Messages", "参数");
 //: %1 an address of the module's memory outside the parameters and keys.
 constexpr std::string_view kAddressName = VANTREL_TRANSLATE_NOOP("Messages", "地址 %1");
-
-std::string Hex(std::uint8_t byte) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
-}
 
 /// Where a written byte belongs: the parameter block, a key slot's record or
 /// (written by no command of the tool) an address of its own.
@@ -168,9 +162,9 @@ int VerifyWrites(CliContext& context, ModuleLink& link) {
         std::string written;
         std::string read;
         for (const std::uint32_t address : addresses) {
-            written += (written.empty() ? "" : " ") + Hex(link.WrittenBytes().at(address));
+            written += (written.empty() ? "" : " ") + HexByteText(link.WrittenBytes().at(address));
             read += (read.empty() ? "" : " ") +
-                    (check.memory.Known(address) ? Hex(check.memory.bytes[address]) : "--");
+                    (check.memory.Known(address) ? HexByteText(check.memory.bytes[address]) : "--");
         }
         context.reporter.ShowPatternMessage(
             kMismatchText,

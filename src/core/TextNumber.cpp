@@ -97,6 +97,11 @@ std::optional<std::int32_t> ParseWholeDecimal(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+std::string HexByteText(std::uint8_t byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
+
 std::optional<std::uint8_t> ParseHexByte(std::string_view text) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text.remove_prefix(2);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantrel {
@@ -26,6 +27,9 @@ std::optional<std::int32_t> ParseWholeDecimal(std::string_view text);
 /// One byte written in hex: one or two hex digits, optionally after "0x" or
 /// "0X". Nothing for any other text.
 std::optional<std::uint8_t> ParseHexByte(std::string_view text);
+
+/// One byte as two upper-case hex digits ("3A").
+std::string HexByteText(std::uint8_t byte);
 
 /// True for the six white-space bytes of the C locale.
 constexpr bool IsCWhiteSpace(char c) {

@@ -1,9 +1,9 @@
 #include "profile/ModuleContents.h"
 
 #include <array>
-#include <cstdio>
 
 #include "core/MessageText.h"
+#include "core/TextNumber.h"
 #include "editors/ActionDecoding.h"
 #include "profile/Profile.h"
 #include "profile/ProfileApply.h"
@@ -65,12 +65,6 @@ constexpr std::string_view kParametersNotExpressibleText = VANTREL_TRANSLATE_NOO
 constexpr std::string_view kUnreadNotInProfileText =
     VANTREL_TRANSLATE_NOOP("Messages", "方案中没有无法读取的按键。");
 
-std::string Hex(std::uint8_t byte) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
-}
-
 template <std::size_t N>
 std::string ValueLine(std::string_view pattern, std::uint8_t value,
                       const std::array<std::string_view, N>& meanings, Language language) {
@@ -95,7 +89,7 @@ std::vector<std::string> DescribeParameters(const ModuleMemoryRead& memory, Lang
         FillMessage(Translate(language, "Messages", kDebounceLineText),
                     {std::to_string(bytes[12])}),
         FillMessage(Translate(language, "Messages", kUnnamedLineText),
-                    {Hex(bytes[8]), Hex(bytes[10])}),
+                    {HexByteText(bytes[8]), HexByteText(bytes[10])}),
     };
 }
 
@@ -194,8 +188,9 @@ std::string MemoryToProfile(const ModuleMemoryRead& memory, int slotCount,
                              std::to_string(bytes[3]) + ", long-press " + std::to_string(bytes[6]) +
                              ", debounce " + std::to_string(bytes[12])}));
         }
-        header.push_back(FillMessage(text(kNotInProfileText),
-                                     {std::to_string(bytes[5]), Hex(bytes[8]), Hex(bytes[10])}));
+        header.push_back(
+            FillMessage(text(kNotInProfileText),
+                        {std::to_string(bytes[5]), HexByteText(bytes[8]), HexByteText(bytes[10])}));
     }
     const std::vector<int> unread = UnreadSlots(memory, slotCount);
     if (const std::string unreadText = DescribeUnreadSlots(memory, unread, language);

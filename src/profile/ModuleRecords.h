@@ -1,10 +1,10 @@
 #pragma once
 
-// The record of what this tool has written to each module. The module cannot
-// be read back, so the tool remembers, per module, the last factory reset, the
-// last action written to each key slot and the last parameters, and turns
-// that into a profile on request (export). The record changes only after a
-// write succeeded.
+// The record of what this tool has written to each module. Only the module's
+// identity block is sure to be readable (see device/ModuleReadBack.h), so the
+// tool remembers, per module, the last factory reset, the last action written
+// to each key slot and the last parameters, and turns that into a profile on
+// request (export). The record changes only after a write succeeded.
 //
 // A factory reset overwrites the parameters and KEY-1 ... KEY-30: the record
 // then forgets what was written to them before, and keeps that the reset was

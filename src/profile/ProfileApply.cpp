@@ -1,8 +1,7 @@
 #include "profile/ProfileApply.h"
 
-#include <cstdio>
-
 #include "core/MessageText.h"
+#include "core/TextNumber.h"
 
 namespace vantrel {
 
@@ -53,12 +52,6 @@ std::string KeyList(const std::vector<int>& keys, Language language) {
         list += "KEY-" + std::to_string(key);
     }
     return list;
-}
-
-std::string Hex(std::uint8_t byte) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
 }
 
 }  // namespace
@@ -174,17 +167,17 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language
     if (plan.parameters) {
         const ProfileParameters& p = *plan.parameters;
         // Module addresses 2-13, as the parameter write fills them.
-        const std::string bytes[] = {Hex(static_cast<std::uint8_t>(p.baud)),
-                                     Hex(static_cast<std::uint8_t>(p.workMode)),
+        const std::string bytes[] = {HexByteText(static_cast<std::uint8_t>(p.baud)),
+                                     HexByteText(static_cast<std::uint8_t>(p.workMode)),
                                      "00",
                                      "00",
-                                     Hex(static_cast<std::uint8_t>(p.LongPressIndex())),
-                                     "00",
-                                     "--",
+                                     HexByteText(static_cast<std::uint8_t>(p.LongPressIndex())),
                                      "00",
                                      "--",
                                      "00",
-                                     Hex(static_cast<std::uint8_t>(p.debounceMs)),
+                                     "--",
+                                     "00",
+                                     HexByteText(static_cast<std::uint8_t>(p.debounceMs)),
                                      "00"};
         std::string line;
         for (const std::string& byte : bytes) {
@@ -202,7 +195,8 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language
         lines.push_back(FillMessage(
             Translate(language, "Cli", kKeyPlanText),
             {std::to_string(key.keyNumber), std::to_string(address),
-             Hex(record[0]) + " " + Hex(record[1]) + " " + Hex(record[2]), key.description}));
+             HexByteText(record[0]) + " " + HexByteText(record[1]) + " " + HexByteText(record[2]),
+             key.description}));
     }
     return lines;
 }

@@ -93,7 +93,7 @@ public:
     void OnSaveProfile();
     /// Context menu "读取模块": reads what the open module holds (its
     /// parameters and the records of KEY-1 ... KEY-KeyNum, as far as it
-    /// answers reads) and logs it. Slots it cannot be read at are reported.
+    /// answers reads) and logs it. The slots it could not read are reported.
     void OnReadModule();
 
     /// Checks the profile as `vantrel-cli apply` does and, when it is sound,
