@@ -10,16 +10,18 @@
 //      data length (2 bytes, little-endian, up to 2047), the address (4 bytes,
 //      big-endian) and, for a write, the data (zeros where the input ends)
 //   3  a byte of settings: bit 0 opens the device again, bit 1 turns the call
-//      record off (clear: on), bits 2-7 set failure points (the next command
-//      write, data write or read fails, or reads time out)
+//      record off (clear: on), bits 2-5 set failure points (the next command
+//      write, data write or read fails, or reads time out), bits 6-7 how the
+//      module answers reads (1 from address 0 whatever the address, 2 only
+//      within the first 64 bytes, else from the address)
 //
 // Besides crashes and sanitizer findings it checks the module's promises:
 // - only complete output reports (65 bytes) are received; without a failure
 //   point every one is, and reads give at most one 64-byte report;
 // - a transfer fails with exactly one message, and succeeds without one;
-// - while nothing but transfers have been written and no failure point was
-//   set, a write transfer reads back: each 64-byte piece of the data phase
-//   stores its bytes after the first at the address, in order.
+// - while nothing but transfers have been written, no failure point was set
+//   and the module answers reads at their address, a write transfer reads back: each 64-byte piece
+//   of the data phase stores its bytes after the first at the address, in order.
 
 #include <algorithm>
 #include <cstdint>
@@ -130,6 +132,16 @@ public:
             faults.dataWriteFailsAt = (settings & 0x08) != 0 ? 1 : 0;
             faults.readFailsAt = (settings & 0x10) != 0 ? 1 : 0;
             faults.readTimesOut = (settings & 0x20) != 0;
+            switch (settings >> 6) {
+                case 1:
+                    faults.readAnswer = EmulatedModule::ReadAnswer::IgnoresAddress;
+                    break;
+                case 2:
+                    faults.readAnswer = EmulatedModule::ReadAnswer::FirstBlockOnly;
+                    break;
+                default:
+                    break;
+            }
             m_module.SetFaults(faults);
             m_faults = true;
         }
