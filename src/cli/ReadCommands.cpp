@@ -3,6 +3,7 @@
 
 #include "cli/ReadCommands.h"
 
+#include <compare>
 #include <map>
 #include <vector>
 
@@ -20,9 +21,8 @@ constexpr std::string_view kReadText = VANTREL_TRANSLATE_NOOP(
     "Cli", "读取模块中的内容：参数和 KEY-1 到 KEY-12 的动作（都在识别模块时读到的 64 个字节里）");
 constexpr std::string_view kReadAllText =
     VANTREL_TRANSLATE_NOOP("Cli",
-                           "再用同一读取命令读出按键表的其余部分（到 "
-                           "KEY-64）；模块不回答或不理会地址时就停下，并说明哪些按键"
-                           "没有读到");
+                           "再用同一读取命令读出按键表的其余部分（到 KEY-64）；"
+                           "模块不回答或不理会地址时就停下，并说明哪些按键没有读到");
 constexpr std::string_view kVerifyText =
     VANTREL_TRANSLATE_NOOP("Cli", "写入后读回写入的地址，并报告每个不同的字节");
 
@@ -48,10 +48,7 @@ struct ByteOwner {
     enum class Kind { Parameters, Key, Address };
     Kind kind = Kind::Address;
     int number = 0;  ///< the 0-based slot, or the address
-    bool operator<(const ByteOwner& other) const {
-        return kind != other.kind ? kind < other.kind : number < other.number;
-    }
-    bool operator==(const ByteOwner&) const = default;
+    auto operator<=>(const ByteOwner&) const = default;
 };
 
 ByteOwner OwnerOf(std::uint32_t address) {
@@ -84,7 +81,7 @@ std::string OwnersText(const std::vector<std::uint32_t>& addresses, Language lan
     std::vector<ByteOwner> owners;
     for (const std::uint32_t address : addresses) {
         const ByteOwner owner = OwnerOf(address);
-        if (owners.empty() || !(owners.back() == owner)) {
+        if (owners.empty() || owners.back() != owner) {
             owners.push_back(owner);
         }
     }
