@@ -75,11 +75,14 @@ int ModuleLink::Transfer(const CommandBlock& block, std::span<std::uint8_t> data
     }
     const int result = TransferCommand(*m_handle, m_reporter, block, data);
     if (block.direction == kDirectionWrite && result > 0) {
-        // The data phase's first byte is the report number; the rest lands
-        // from the address on.
+        // Each piece of the data phase begins with the report number; the
+        // rest lands from the address on.
         const std::size_t length = std::min<std::size_t>(block.dataLength, data.size());
-        for (std::size_t i = 1; i < length; ++i) {
-            m_written[static_cast<std::uint32_t>(block.address + i - 1)] = data[i];
+        std::uint32_t address = block.address;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (i % kChunkSize != 0) {
+                m_written[address++] = data[i];
+            }
         }
     }
     return result;
