@@ -188,8 +188,8 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
     RecordingReporter quiet;
     int keyNum = 0;
     if (LoadKeyNum(context, quiet, keyNum) && keyNumber > keyNum) {
-        context.reporter.ShowPatternMessage(
-            kSlotsBeyondKeyNumText, {"KEY-" + std::to_string(keyNumber), std::to_string(keyNum)});
+        context.reporter.ShowPatternMessage(kSlotsBeyondKeyNumText,
+                                            {KeyName(keyNumber), std::to_string(keyNum)});
     }
     OpenLink open = Open(context);
     if (!open.link) {

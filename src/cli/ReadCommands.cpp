@@ -67,7 +67,7 @@ std::string OwnerName(const ByteOwner& owner, Language language) {
         case ByteOwner::Kind::Parameters:
             return std::string(Translate(language, "Messages", kParametersName));
         case ByteOwner::Kind::Key:
-            return "KEY-" + std::to_string(owner.number + 1);
+            return KeyName(owner.number + 1);
         case ByteOwner::Kind::Address:
             break;
     }
@@ -75,63 +75,71 @@ std::string OwnerName(const ByteOwner& owner, Language language) {
                        {std::to_string(owner.number)});
 }
 
-/// The names of the owners of `addresses`, in order, runs of keys written as
-/// one range.
+/// The names of the owners of `addresses` (in order): the parameters or an
+/// address by name, then the key slots, runs written as one range.
 std::string OwnersText(const std::vector<std::uint32_t>& addresses, Language language) {
-    std::vector<ByteOwner> owners;
+    std::vector<ByteOwner> others;
+    std::vector<int> keySlots;
     for (const std::uint32_t address : addresses) {
         const ByteOwner owner = OwnerOf(address);
-        if (owners.empty() || owners.back() != owner) {
-            owners.push_back(owner);
+        if (owner.kind == ByteOwner::Kind::Key) {
+            if (keySlots.empty() || keySlots.back() != owner.number) {
+                keySlots.push_back(owner.number);
+            }
+        } else if (others.empty() || others.back() != owner) {
+            others.push_back(owner);
         }
     }
     std::string text;
-    std::vector<int> keySlots;
-    const auto flushSlots = [&] {
-        if (!keySlots.empty()) {
-            text += (text.empty() ? "" : ", ") + SlotRangeText(keySlots);
-            keySlots.clear();
-        }
-    };
-    for (const ByteOwner& owner : owners) {
-        if (owner.kind == ByteOwner::Kind::Key) {
-            if (!keySlots.empty() && keySlots.back() + 1 != owner.number) {
-                flushSlots();
-            }
-            keySlots.push_back(owner.number);
-            continue;
-        }
-        flushSlots();
+    for (const ByteOwner& owner : others) {
         text += (text.empty() ? "" : ", ") + OwnerName(owner, language);
     }
-    flushSlots();
+    if (!keySlots.empty()) {
+        text += (text.empty() ? "" : ", ") + SlotRangeText(keySlots);
+    }
     return text;
 }
 
-int Read(CliContext& context, bool all) {
-    // It only shows: a missing image is refused, never created.
-    const OpenLink open = Open(context, VirtualModule::ImageUse::ExistingOnly);
-    if (!open.link) {
-        return kExitFailed;
+/// The module opened (a missing image is refused, never created: reading
+/// changes nothing) and read as far as the records of the first `slotCount`
+/// key slots. Nothing when the module could not be opened or read (already
+/// reported).
+struct ModuleRead {
+    OpenLink open;
+    ModuleMemoryRead memory;
+};
+std::optional<ModuleRead> ReadModule(CliContext& context, int slotCount) {
+    ModuleRead read{Open(context, VirtualModule::ImageUse::ExistingOnly), {}};
+    if (!read.open.link) {
+        return std::nullopt;
     }
-    const int slotCount = all ? kMaxSlots : kIdentitySlots;
-    const ModuleMemoryRead memory =
-        ReadModuleMemory(*open.link, all ? KeyTableEnd(kMaxSlots) : kIdentityLength);
-    if (!memory.Valid()) {
-        return kExitFailed;
+    read.memory = ReadModuleMemory(*read.open.link, KeyTableEnd(slotCount));
+    if (!read.memory.Valid()) {
+        return std::nullopt;
     }
-    context.out << kModuleName << '\n';
-    for (const std::string& line : DescribeParameters(memory, context.language)) {
-        context.out << line << '\n';
-    }
-    for (const std::string& line : DescribeKeys(memory, slotCount)) {
-        context.out << line << '\n';
-    }
-    if (const std::string unread =
-            DescribeUnreadSlots(memory, UnreadSlots(memory, slotCount), context.language);
+    return read;
+}
+
+/// Tells which of the first `slotCount` key slots could not be read, and why.
+void ReportUnreadSlots(CliContext& context, const ModuleMemoryRead& memory, int slotCount) {
+    if (const std::string unread = DescribeUnreadSlots(memory, slotCount, context.language);
         !unread.empty()) {
         context.reporter.ShowMessage(unread);
     }
+}
+
+int Read(CliContext& context, bool all) {
+    const int slotCount = all ? kMaxSlots : kIdentitySlots;
+    const std::optional<ModuleRead> read = ReadModule(context, slotCount);
+    if (!read) {
+        return kExitFailed;
+    }
+    context.out << kModuleName << '\n';
+    for (const std::string& line :
+         DescribeModuleMemory(read->memory, slotCount, context.language)) {
+        context.out << line << '\n';
+    }
+    ReportUnreadSlots(context, read->memory, slotCount);
     return kExitOk;
 }
 
@@ -184,23 +192,14 @@ int VerifyWrites(CliContext& context, ModuleLink& link) {
 }
 
 std::optional<std::string> ProfileFromModule(CliContext& context) {
-    // It only shows: a missing image is refused, never created.
-    const OpenLink open = Open(context, VirtualModule::ImageUse::ExistingOnly);
-    if (!open.link) {
+    const std::optional<ModuleRead> read = ReadModule(context, kMaxSlots);
+    if (!read) {
         return std::nullopt;
     }
-    const ModuleMemoryRead memory = ReadModuleMemory(*open.link, KeyTableEnd(kMaxSlots));
-    if (!memory.Valid()) {
-        return std::nullopt;
-    }
-    if (const std::string unread =
-            DescribeUnreadSlots(memory, UnreadSlots(memory, kMaxSlots), context.language);
-        !unread.empty()) {
-        context.reporter.ShowMessage(unread);
-    }
+    ReportUnreadSlots(context, read->memory, kMaxSlots);
     const std::string source =
-        CurrentModuleId(context, *open.port).value_or(std::string(kModuleName));
-    return MemoryToProfile(memory, kMaxSlots, source, context.language);
+        CurrentModuleId(context, *read->open.port).value_or(std::string(kModuleName));
+    return MemoryToProfile(read->memory, kMaxSlots, source, context.language);
 }
 
 void AddReadCommands(CLI::App& app, CliContext& context) {

@@ -185,8 +185,7 @@ int ModuleLink::WriteKeyRecord(int slot, ActionType actionType, CodeBytes code) 
         m_reporter.ShowMessage(kActionTypeInvalidText);
         return -1;
     }
-    return SendKeyRecord(slot,
-                         {static_cast<std::uint8_t>(type * 64 + (slot & 0x3F)), code[0], code[1]});
+    return SendKeyRecord(slot, {TypeAndSlotByte(type, slot), code[0], code[1]});
 }
 
 int ModuleLink::WriteKeyRecordBytes(int slot, const KeyRecordBytes& record) {

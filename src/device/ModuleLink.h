@@ -80,6 +80,11 @@ inline constexpr int kDefaultKeyCount = 30;
 /// The three bytes of one key record as they stand in the module: type * 64 +
 /// slot, then the two code bytes.
 using KeyRecordBytes = std::array<std::uint8_t, kKeyRecordSize>;
+/// The first byte of a key record as a write of an action makes it: the
+/// action type in bits 7-6, the slot's (0-based) low six bits below.
+constexpr std::uint8_t TypeAndSlotByte(int type, int slot) {
+    return static_cast<std::uint8_t>(type * 64 + (slot & 0x3F));
+}
 /// Record `slot` (0-based, below kDefaultKeyCount) of the factory's default
 /// key table.
 constexpr KeyRecordBytes FactoryKeyRecord(int slot) {

@@ -71,7 +71,7 @@ WriteCheck CheckWrittenBytes(ModuleLink& link) {
     const std::size_t end = written.empty() ? 0 : std::size_t{written.rbegin()->first} + 1;
     check.memory = ReadModuleMemory(link, end);
     for (const auto& [address, byte] : written) {
-        if (!check.memory.Valid() || !check.memory.Known(address)) {
+        if (!check.memory.Known(address)) {
             check.unread.push_back(address);
         } else if (check.memory.bytes[address] != byte) {
             check.differences.push_back({address, byte, check.memory.bytes[address]});

@@ -47,9 +47,12 @@ struct ModuleMemoryRead {
     std::uint32_t stopAddress = 0;  ///< the address of the read that ended it
 
     bool Valid() const { return stop != Stop::InvalidModule && stop != Stop::Failed; }
+    /// Whether the bytes from `address` on were read, from a valid module.
     bool Known(std::size_t address, std::size_t length = 1) const {
-        return address + length <= knownEnd;
+        return Valid() && address + length <= knownEnd;
     }
+    /// Whether the parameter block (addresses 2-13) was read.
+    bool ParametersKnown() const { return Known(kParameterAddress, kParameterBlockSize - 1); }
     /// Whether the record of the 0-based `slot` was read.
     bool SlotKnown(int slot) const { return Known(KeyTableEnd(slot), kKeyRecordSize); }
     KeyRecordBytes Record(int slot) const;

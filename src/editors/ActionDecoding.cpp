@@ -227,10 +227,10 @@ std::string DecodedRecord::Description() const {
 DecodedRecord DecodeKeyRecord(int slot, const KeyRecordBytes& bytes) {
     DecodedRecord record;
     record.bytes = bytes;
-    const int type = bytes[0] >> 6;
-    record.slotMatches = bytes[0] == type * 64 + (slot & 0x3F);
-    if (type != 3) {
-        record.action = DecodeAction(static_cast<ActionType>(type), {bytes[1], bytes[2]});
+    record.type = bytes[0] >> 6;
+    record.slotMatches = bytes[0] == TypeAndSlotByte(record.type, slot);
+    if (record.type != 3) {
+        record.action = DecodeAction(static_cast<ActionType>(record.type), {bytes[1], bytes[2]});
     }
     return record;
 }

@@ -33,6 +33,7 @@ std::optional<DecodedAction> DecodeAction(ActionType type, CodeBytes code);
 /// What one key slot of the module holds.
 struct DecodedRecord {
     KeyRecordBytes bytes{};
+    int type = 0;  ///< bits 7-6 of the first byte: 0-2 an action type, or 3
     /// The action the type bits (7-6 of the first byte) and the code bytes
     /// stand for; nothing for type 3 or code bytes no action gives.
     std::optional<DecodedAction> action;

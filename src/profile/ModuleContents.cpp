@@ -74,10 +74,8 @@ std::string ValueLine(std::string_view pattern, std::uint8_t value,
         {std::to_string(value), std::string(Translate(language, "Messages", meaning))});
 }
 
-}  // namespace
-
 std::vector<std::string> DescribeParameters(const ModuleMemoryRead& memory, Language language) {
-    if (!memory.Valid() || !memory.Known(kParameterAddress, kParameterBlockSize - 1)) {
+    if (!memory.ParametersKnown()) {
         return {};
     }
     const auto& bytes = memory.bytes;
@@ -95,9 +93,6 @@ std::vector<std::string> DescribeParameters(const ModuleMemoryRead& memory, Lang
 
 std::vector<std::string> DescribeKeys(const ModuleMemoryRead& memory, int slotCount) {
     std::vector<std::string> lines;
-    if (!memory.Valid()) {
-        return lines;
-    }
     for (int slot = 0; slot < slotCount; ++slot) {
         if (memory.SlotKnown(slot)) {
             lines.push_back(
@@ -110,11 +105,21 @@ std::vector<std::string> DescribeKeys(const ModuleMemoryRead& memory, int slotCo
 std::vector<int> UnreadSlots(const ModuleMemoryRead& memory, int slotCount) {
     std::vector<int> unread;
     for (int slot = 0; slot < slotCount; ++slot) {
-        if (!memory.Valid() || !memory.SlotKnown(slot)) {
+        if (!memory.SlotKnown(slot)) {
             unread.push_back(slot);
         }
     }
     return unread;
+}
+
+}  // namespace
+
+std::vector<std::string> DescribeModuleMemory(const ModuleMemoryRead& memory, int slotCount,
+                                              Language language) {
+    std::vector<std::string> lines = DescribeParameters(memory, language);
+    const std::vector<std::string> keys = DescribeKeys(memory, slotCount);
+    lines.insert(lines.end(), keys.begin(), keys.end());
+    return lines;
 }
 
 std::string DescribeReadStop(const ModuleMemoryRead& memory, Language language) {
@@ -140,32 +145,29 @@ std::string DescribeReadStop(const ModuleMemoryRead& memory, Language language) 
 }
 
 std::string SlotRangeText(const std::vector<int>& keySlots) {
-    if (keySlots.empty()) {
-        return {};
+    std::string text;
+    for (std::size_t first = 0; first < keySlots.size();) {
+        std::size_t last = first;
+        while (last + 1 < keySlots.size() && keySlots[last + 1] == keySlots[last] + 1) {
+            ++last;
+        }
+        text += (text.empty() ? "" : ", ") + KeyName(keySlots[first] + 1);
+        if (last > first) {
+            text += " … " + KeyName(keySlots[last] + 1);
+        }
+        first = last + 1;
     }
-    const std::string first = "KEY-" + std::to_string(keySlots.front() + 1);
-    const bool run = keySlots.back() - keySlots.front() + 1 == static_cast<int>(keySlots.size());
-    if (keySlots.size() == 1) {
-        return first;
-    }
-    if (run) {
-        return first + " … KEY-" + std::to_string(keySlots.back() + 1);
-    }
-    std::string list;
-    for (const int slot : keySlots) {
-        list += (list.empty() ? "" : ", ") + ("KEY-" + std::to_string(slot + 1));
-    }
-    return list;
+    return text;
 }
 
-std::string DescribeUnreadSlots(const ModuleMemoryRead& memory, const std::vector<int>& keySlots,
-                                Language language) {
+std::string DescribeUnreadSlots(const ModuleMemoryRead& memory, int slotCount, Language language) {
+    const std::vector<int> unread = UnreadSlots(memory, slotCount);
     const std::string reason = DescribeReadStop(memory, language);
-    if (keySlots.empty() || reason.empty()) {
+    if (unread.empty() || reason.empty()) {
         return {};
     }
     return FillMessage(Translate(language, "Messages", kUnreadSlotsText),
-                       {SlotRangeText(keySlots), reason});
+                       {SlotRangeText(unread), reason});
 }
 
 std::string MemoryToProfile(const ModuleMemoryRead& memory, int slotCount,
@@ -178,7 +180,7 @@ std::string MemoryToProfile(const ModuleMemoryRead& memory, int slotCount,
         text(kProfileApplyText),
     };
     std::optional<ProfileParameters> parameters;
-    if (memory.Valid() && memory.Known(kParameterAddress, kParameterBlockSize - 1)) {
+    if (memory.ParametersKnown()) {
         const auto& bytes = memory.bytes;
         parameters = ExpressibleParameters(bytes[2], bytes[3], bytes[6], bytes[12]);
         if (!parameters) {
@@ -192,15 +194,14 @@ std::string MemoryToProfile(const ModuleMemoryRead& memory, int slotCount,
             FillMessage(text(kNotInProfileText),
                         {std::to_string(bytes[5]), HexByteText(bytes[8]), HexByteText(bytes[10])}));
     }
-    const std::vector<int> unread = UnreadSlots(memory, slotCount);
-    if (const std::string unreadText = DescribeUnreadSlots(memory, unread, language);
+    if (const std::string unreadText = DescribeUnreadSlots(memory, slotCount, language);
         !unreadText.empty()) {
         header.push_back(unreadText);
         header.push_back(text(kUnreadNotInProfileText));
     }
 
     std::vector<ProfileKeyEntry> keys;
-    for (int slot = 0; slot < slotCount && memory.Valid(); ++slot) {
+    for (int slot = 0; slot < slotCount; ++slot) {
         if (!memory.SlotKnown(slot)) {
             continue;
         }
@@ -210,9 +211,9 @@ std::string MemoryToProfile(const ModuleMemoryRead& memory, int slotCount,
         entry.comment = record.Description();
         if (record.slotMatches && record.action) {
             entry.action = record.action->options;
-        } else if (const int type = record.bytes[0] >> 6; record.slotMatches && type <= 2) {
+        } else if (record.slotMatches && record.type != 3) {
             entry.action =
-                RawAction{static_cast<ActionType>(type), {record.bytes[1], record.bytes[2]}};
+                RawAction{static_cast<ActionType>(record.type), {record.bytes[1], record.bytes[2]}};
         } else {
             entry.action = RawAction{.record = record.bytes};
         }

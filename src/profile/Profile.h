@@ -49,6 +49,11 @@ namespace vantrel {
 inline constexpr std::string_view kSlotsBeyondKeyNumText =
     VANTREL_TRANSLATE_NOOP("Messages", "%1：超出配置的按键数（KeyNum %2），仍照样写入");
 
+/// "KEY-N": how every text names the key slot with the 1-based number N.
+inline std::string KeyName(int keyNumber) {
+    return "KEY-" + std::to_string(keyNumber);
+}
+
 /// The refusal of a key number outside 1-64 (%1).
 inline constexpr std::string_view kKeyNumberRangeText =
     VANTREL_TRANSLATE_NOOP("Messages", "KEY-%1：按键编号只能是 1 到 64");

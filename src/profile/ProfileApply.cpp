@@ -46,10 +46,7 @@ std::string KeyList(const std::vector<int>& keys, Language language) {
     }
     std::string list;
     for (const int key : keys) {
-        if (!list.empty()) {
-            list += ", ";
-        }
-        list += "KEY-" + std::to_string(key);
+        list += (list.empty() ? "" : ", ") + KeyName(key);
     }
     return list;
 }
@@ -57,7 +54,7 @@ std::string KeyList(const std::vector<int>& keys, Language language) {
 }  // namespace
 
 std::string KeyLogLine(int keyNumber, const std::string& description) {
-    return "KEY-" + std::to_string(keyNumber) + " = " + description;
+    return KeyName(keyNumber) + " = " + description;
 }
 
 ApplyOutcome ApplyProfile(ModuleLink& link, const ProfilePlan& plan, Language language,
@@ -190,8 +187,7 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language
         const int slot = key.keyNumber - 1;
         const auto address = kKeyTableAddress + kKeyRecordSize * static_cast<std::size_t>(slot);
         const KeyRecordBytes record = key.record.value_or(KeyRecordBytes{
-            static_cast<std::uint8_t>(static_cast<int>(key.type) * 64 + (slot & 0x3F)), key.code[0],
-            key.code[1]});
+            TypeAndSlotByte(static_cast<int>(key.type), slot), key.code[0], key.code[1]});
         lines.push_back(FillMessage(
             Translate(language, "Cli", kKeyPlanText),
             {std::to_string(key.keyNumber), std::to_string(address),

@@ -731,7 +731,7 @@ void ReadKeys(const YAML::Node& node, const YAML::Mark& where, Problems& problem
                                   {it->first.IsScalar() ? it->first.Scalar() : std::string()});
             continue;
         }
-        const std::string context = "KEY-" + std::to_string(*number);
+        const std::string context = KeyName(*number);
         bool sound = true;
         // Every slot the record's six-bit slot field can name; one beyond the
         // configuration's key count is written all the same (with a warning
@@ -1016,8 +1016,8 @@ std::string SlotsBeyondKeyNum(std::string_view file, const ProfilePlan& plan, in
     std::string slots;
     for (const KeyWrite& key : plan.keys) {
         if (key.keyNumber > keyNum) {
-            slots += (slots.empty() ? std::string(file) + ": " : std::string(", ")) + "KEY-" +
-                     std::to_string(key.keyNumber);
+            slots += (slots.empty() ? std::string(file) + ": " : std::string(", ")) +
+                     KeyName(key.keyNumber);
         }
     }
     return slots;

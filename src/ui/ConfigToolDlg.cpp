@@ -405,19 +405,14 @@ void ConfigToolDlg::OnReadModule() {
         return;
     }
     const int slotCount = std::clamp(m_services.config.KeyNum, 0, kMaxSlots);
-    const ModuleMemoryRead memory = ReadModuleMemory(
-        m_services.link, std::max<std::size_t>(kIdentityLength, KeyTableEnd(slotCount)));
+    const ModuleMemoryRead memory = ReadModuleMemory(m_services.link, KeyTableEnd(slotCount));
     if (!memory.Valid()) {
         return;  // the read has said why
     }
-    for (const std::string& line : DescribeParameters(memory, m_services.language)) {
+    for (const std::string& line : DescribeModuleMemory(memory, slotCount, m_services.language)) {
         AddLogLine(QString::fromStdString(line));
     }
-    for (const std::string& line : DescribeKeys(memory, slotCount)) {
-        AddLogLine(QString::fromStdString(line));
-    }
-    if (const std::string unread =
-            DescribeUnreadSlots(memory, UnreadSlots(memory, slotCount), m_services.language);
+    if (const std::string unread = DescribeUnreadSlots(memory, slotCount, m_services.language);
         !unread.empty()) {
         reporter.ShowMessage(unread);
     }

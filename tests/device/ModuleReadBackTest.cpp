@@ -8,6 +8,7 @@
 #include "device/ModuleLink.h"
 #include "device/ModuleReadBack.h"
 #include "device/VirtualModule.h"
+#include "support/PatternMemory.h"
 
 namespace vantrel {
 namespace {
@@ -15,17 +16,6 @@ namespace {
 using Answer = EmulatedModule::ReadAnswer;
 using Stop = ModuleMemoryRead::Stop;
 using Messages = std::vector<std::string>;
-
-/// A module whose every byte tells its address apart (marker first), so that
-/// a block read from the wrong place shows.
-VirtualModule::Memory PatternMemory() {
-    VirtualModule::Memory memory{};
-    for (std::size_t i = 0; i < memory.size(); ++i) {
-        memory[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    }
-    memory[0] = kIdentityMarker;
-    return memory;
-}
 
 /// The read commands the module received: their addresses, in order.
 std::vector<std::uint32_t> ReadAddresses(const VirtualModule& module) {
@@ -59,7 +49,7 @@ class ReadModuleMemoryTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadModuleMemoryTest, ReadsWhatTheModuleAnswersAndSaysWhyItStopped) {
     const ReadCase& c = GetParam();
     VirtualModule module;
-    module.MemoryBytes() = PatternMemory();
+    module.MemoryBytes() = test::PatternMemory();
     module.MemoryBytes()[0] = c.marker;
     VirtualModule::Faults faults = c.faults;
     faults.readAnswer = c.answer;
