@@ -46,16 +46,21 @@ private:
 /// many, by the bits ctrl, alt, shift, win (none; CTRL; ALT; ...; CTRL+ALT;
 /// CTRL+SHIFT; ...).
 std::vector<KeyboardOptions> ModifierCombinations() {
+    // Each element is made in place and its boxes set there: GCC 12 warns
+    // falsely of an uninitialised string when an optimised build moves a
+    // designated-initialised KeyboardOptions into the vector.
     std::vector<KeyboardOptions> combinations;
+    combinations.reserve(16);
     for (int count = 0; count <= 4; ++count) {
         for (unsigned mask = 0; mask < 16; ++mask) {
             if (std::popcount(mask) != count) {
                 continue;
             }
-            combinations.push_back(KeyboardOptions{.ctrl = (mask & 1u) != 0,
-                                                   .alt = (mask & 2u) != 0,
-                                                   .shift = (mask & 4u) != 0,
-                                                   .win = (mask & 8u) != 0});
+            KeyboardOptions& combination = combinations.emplace_back();
+            combination.ctrl = (mask & 1u) != 0;
+            combination.alt = (mask & 2u) != 0;
+            combination.shift = (mask & 4u) != 0;
+            combination.win = (mask & 8u) != 0;
         }
     }
     return combinations;
