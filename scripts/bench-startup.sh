@@ -10,7 +10,10 @@
 # tool / baseline; the targets are at most 1.3 for the time and 1.2 for the
 # memory. For comparison it also measures the baseline opened at the tool's
 # window size. With SAMPLES_DIR set, the samples ("<us> <KiB>" a line) are
-# copied there (tool, base, big).
+# copied there (tool, base, big, and other). With OTHER_BIN set to the bin
+# folder of another build of the tool (an earlier commit, say), that build
+# takes its turn in every round too, for a before-and-after comparison made
+# in one session.
 #
 # Runs on an X server: under xvfb-run when DISPLAY is not set, or with the
 # offscreen platform when QT_QPA_PLATFORM=offscreen is set.
@@ -18,6 +21,7 @@
 #   scripts/bench-startup.sh             # release build
 #   PRESET=dev RUNS=30 scripts/bench-startup.sh
 #   CONFIGURE_ARGS="-DVANTREL_WARNINGS_AS_ERRORS=OFF" scripts/bench-startup.sh
+#   OTHER_BIN=/tmp/before/build/release/bin RUNS=60 scripts/bench-startup.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,11 +90,19 @@ BASE=("$BIN/vantrel_bench_minimal_dialog")
 BIG=("$BIN/vantrel_bench_minimal_dialog" "$width" "$height")
 run_once "${BASE[@]}" >/dev/null
 run_once "${BIG[@]}" >/dev/null
-: >"$WORK/tool" && : >"$WORK/base" && : >"$WORK/big"
+OTHER=()
+if [ -n "${OTHER_BIN:-}" ]; then
+    OTHER=("$OTHER_BIN/vantrel" --simulate "$WORK/module.img" --config "$WORK/confight.ini")
+    run_once "${OTHER[@]}" >/dev/null
+fi
+: >"$WORK/tool" && : >"$WORK/base" && : >"$WORK/big" && : >"$WORK/other"
 for ((i = 0; i < RUNS; i++)); do
     run_once "${TOOL[@]}" >>"$WORK/tool"
     run_once "${BASE[@]}" >>"$WORK/base"
     run_once "${BIG[@]}" >>"$WORK/big"
+    if [ ${#OTHER[@]} -gt 0 ]; then
+        run_once "${OTHER[@]}" >>"$WORK/other"
+    fi
 done
 
 # quartiles: prints the first and third quartile of the numbers on stdin.
@@ -107,7 +119,7 @@ read -r tool_us tool_kib tool_q1 tool_q3 < <(medians "$WORK/tool")
 read -r base_us base_kib base_q1 base_q3 < <(medians "$WORK/base")
 read -r big_us big_kib big_q1 big_q3 < <(medians "$WORK/big")
 if [ -n "${SAMPLES_DIR:-}" ]; then
-    cp "$WORK/tool" "$WORK/base" "$WORK/big" "$SAMPLES_DIR/"
+    cp "$WORK/tool" "$WORK/base" "$WORK/big" "$WORK/other" "$SAMPLES_DIR/"
 fi
 
 awk -v tu="$tool_us" -v tk="$tool_kib" -v bu="$base_us" -v bk="$base_kib" \
@@ -132,3 +144,14 @@ BEGIN {
     row("minimal dialog at " size " px", gu, gk, q[5], q[6])
     printf "  %-34s %10.2f %14.2f\n", "ratio vantrel / that", tu / gu, tk / gk
 }'
+
+if [ ${#OTHER[@]} -gt 0 ]; then
+    read -r other_us other_kib other_q1 other_q3 < <(medians "$WORK/other")
+    awk -v ou="$other_us" -v ok="$other_kib" -v bu="$base_us" -v bk="$base_kib" \
+        -v q1="$other_q1" -v q3="$other_q3" -v dir="$OTHER_BIN" '
+    BEGIN {
+        printf "\nOTHER_BIN=%s:\n", dir
+        printf "  %-34s %10.1f %14.1f   %5.1f-%.1f\n", "vantrel of OTHER_BIN", ou / 1000, ok / 1024, q1 / 1000, q3 / 1000
+        printf "  %-34s %10.2f %14.2f\n", "ratio that / baseline", ou / bu, ok / bk
+    }'
+fi
