@@ -16,6 +16,7 @@
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
 #include "profile/Profile.h"
+#include "profile/ProfileApply.h"
 
 namespace vantrel::cli {
 
@@ -174,12 +175,6 @@ OpenLink Open(CliContext& context, VirtualModule::ImageUse use) {
     return open;
 }
 
-std::string FormatCodeBytes(CodeBytes code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X %02X", code[0], code[1]);
-    return text;
-}
-
 int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, CodeBytes code,
                    const std::string& description, const std::optional<ActionOptions>& options,
                    bool verify) {
@@ -200,7 +195,7 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
         return kExitFailed;
     }
     NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options);
-    context.out << "KEY-" << keyNumber << " = " << description << '\n';
+    context.out << KeyLogLine(keyNumber, description) << '\n';
     return verify ? VerifyWrites(context, *open.link) : kExitOk;
 }
 
@@ -265,7 +260,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         code[1] = ParseHexByte(key->code.at(1)).value_or(0);
         context.exitCode =
             WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(*key->type), code,
-                           FormatCodeBytes(code), std::nullopt, key->verify);
+                           CodeBytesText(code), std::nullopt, key->verify);
     });
 
     auto parameters = std::make_shared<ParameterOptions>();

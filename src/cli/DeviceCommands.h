@@ -34,7 +34,4 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
                    const std::string& description,
                    const std::optional<ActionOptions>& options = std::nullopt, bool verify = false);
 
-/// "XX YY": the code bytes as upper-case hex.
-std::string FormatCodeBytes(CodeBytes code);
-
 }  // namespace vantrel::cli

@@ -6,7 +6,7 @@
 
 #include "cli/ActionOptionsCli.h"
 #include "cli/Cli.h"
-#include "core/TextNumber.h"
+#include "profile/Profile.h"
 
 namespace vantrel::cli {
 
@@ -185,8 +185,7 @@ void AddEncodeCommands(CLI::App& app, CliContext& context) {
             context.exitCode = kExitFailed;
             return;
         }
-        context.out << HexByteText(action.code[0]) << ' ' << HexByteText(action.code[1]) << ' '
-                    << action.result.description << '\n';
+        context.out << CodeBytesText(action.code) << ' ' << action.result.description << '\n';
         context.exitCode = kExitOk;
     });
 }

@@ -52,7 +52,7 @@ struct ByteOwner {
 };
 
 ByteOwner OwnerOf(std::uint32_t address) {
-    if (address >= kParameterAddress && address < kParameterAddress + kParameterBlockSize - 1) {
+    if (address >= kParameterAddress && address < kParameterAddress + kParameterBytes) {
         return {ByteOwner::Kind::Parameters, 0};
     }
     if (address >= kKeyTableAddress && address < KeyTableEnd(kMaxSlots)) {

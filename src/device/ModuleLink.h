@@ -72,7 +72,10 @@ inline constexpr std::uint32_t kIdentityAddress = 0;
 inline constexpr std::uint32_t kIdentityLength = 64;
 inline constexpr std::uint8_t kIdentityMarker = 0x5A;
 inline constexpr std::uint32_t kParameterAddress = 2;
+/// The parameter write's buffer: the report number, then the parameters.
 inline constexpr std::size_t kParameterBlockSize = 13;
+/// The parameters in memory: addresses 2-13.
+inline constexpr std::size_t kParameterBytes = kParameterBlockSize - 1;
 inline constexpr std::uint32_t kKeyTableAddress = 28;
 inline constexpr std::size_t kKeyRecordSize = 3;
 inline constexpr int kMaxSlots = 64;  ///< the record's slot field holds six bits

@@ -66,7 +66,7 @@ ModuleMemoryRead ReadModuleMemory(ModuleLink& link, std::size_t end) {
 }
 
 WriteCheck CheckWrittenBytes(ModuleLink& link) {
-    const std::map<std::uint32_t, std::uint8_t> written = link.WrittenBytes();
+    const std::map<std::uint32_t, std::uint8_t>& written = link.WrittenBytes();
     WriteCheck check;
     const std::size_t end = written.empty() ? 0 : std::size_t{written.rbegin()->first} + 1;
     check.memory = ReadModuleMemory(link, end);

@@ -52,7 +52,7 @@ struct ModuleMemoryRead {
         return Valid() && address + length <= knownEnd;
     }
     /// Whether the parameter block (addresses 2-13) was read.
-    bool ParametersKnown() const { return Known(kParameterAddress, kParameterBlockSize - 1); }
+    bool ParametersKnown() const { return Known(kParameterAddress, kParameterBytes); }
     /// Whether the record of the 0-based `slot` was read.
     bool SlotKnown(int slot) const { return Known(KeyTableEnd(slot), kKeyRecordSize); }
     KeyRecordBytes Record(int slot) const;

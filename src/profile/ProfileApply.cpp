@@ -188,11 +188,9 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language
         const auto address = kKeyTableAddress + kKeyRecordSize * static_cast<std::size_t>(slot);
         const KeyRecordBytes record = key.record.value_or(KeyRecordBytes{
             TypeAndSlotByte(static_cast<int>(key.type), slot), key.code[0], key.code[1]});
-        lines.push_back(FillMessage(
-            Translate(language, "Cli", kKeyPlanText),
-            {std::to_string(key.keyNumber), std::to_string(address),
-             HexByteText(record[0]) + " " + HexByteText(record[1]) + " " + HexByteText(record[2]),
-             key.description}));
+        lines.push_back(FillMessage(Translate(language, "Cli", kKeyPlanText),
+                                    {std::to_string(key.keyNumber), std::to_string(address),
+                                     RecordBytesText(record), key.description}));
     }
     return lines;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Reporter.h"
+#include "device/CommandBlock.h"
 #include "device/ModuleLink.h"
 #include "device/ModuleReadBack.h"
 #include "device/VirtualModule.h"
@@ -21,11 +23,9 @@ using Messages = std::vector<std::string>;
 std::vector<std::uint32_t> ReadAddresses(const VirtualModule& module) {
     std::vector<std::uint32_t> addresses;
     for (const auto& report : module.ReceivedReports()) {
-        const bool command = report.size() >= kCommandBlockSize && report[1] == 'S' &&
-                             report[2] == 'B' && report[3] == 'C';
-        if (command && report[8] == kDirectionRead) {
-            addresses.push_back(static_cast<std::uint32_t>(report[12] << 24 | report[13] << 16 |
-                                                           report[14] << 8 | report[15]));
+        const std::optional<CommandBlock> block = CommandBlock::Decode(report);
+        if (block && block->direction == kDirectionRead) {
+            addresses.push_back(block->address);
         }
     }
     return addresses;
