@@ -77,8 +77,8 @@ int FindModule(CliContext& context) {
         return kExitFailed;
     }
     context.out << kModuleName << '\n'
-                << "work-mode: " << static_cast<int>(identity[3]) << '\n'
-                << "trigger-level: " << static_cast<int>(identity[5]) << '\n';
+                << "work-mode: " << static_cast<int>(identity[kWorkModeAddress]) << '\n'
+                << "trigger-level: " << static_cast<int>(identity[kTriggerLevelAddress]) << '\n';
     return kExitOk;
 }
 
@@ -260,7 +260,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         code[1] = ParseHexByte(key->code.at(1)).value_or(0);
         context.exitCode =
             WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(*key->type), code,
-                           CodeBytesText(code), std::nullopt, key->verify);
+                           HexBytesText(code), std::nullopt, key->verify);
     });
 
     auto parameters = std::make_shared<ParameterOptions>();

@@ -6,7 +6,7 @@
 
 #include "cli/ActionOptionsCli.h"
 #include "cli/Cli.h"
-#include "profile/Profile.h"
+#include "core/TextNumber.h"
 
 namespace vantrel::cli {
 
@@ -185,7 +185,7 @@ void AddEncodeCommands(CLI::App& app, CliContext& context) {
             context.exitCode = kExitFailed;
             return;
         }
-        context.out << CodeBytesText(action.code) << ' ' << action.result.description << '\n';
+        context.out << HexBytesText(action.code) << ' ' << action.result.description << '\n';
         context.exitCode = kExitOk;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ std::optional<std::uint8_t> ParseHexByte(std::string_view text);
 
 /// One byte as two upper-case hex digits ("3A").
 std::string HexByteText(std::uint8_t byte);
+
+/// Bytes as upper-case hex, one space between ("03 00 3A").
+std::string HexBytesText(std::span<const std::uint8_t> bytes);
 
 /// True for the six white-space bytes of the C locale.
 constexpr bool IsCWhiteSpace(char c) {

@@ -108,8 +108,8 @@ bool ModuleLink::ReadIdentity(IdentityBuffer& buffer, int& received) {
     // Only the whole block says what the module holds at addresses 8 and 10:
     // after a short read the zeros of the cleared buffer would stand there.
     if (received >= static_cast<int>(kIdentityLength)) {
-        m_address8 = buffer[8];
-        m_address10 = buffer[10];
+        m_address8 = buffer[kAddress8];
+        m_address10 = buffer[kAddress10];
     }
     return true;
 }
@@ -128,12 +128,16 @@ int ModuleLink::WriteParameters(int baudIndex, int workModeIndex, int longPressI
     }
 
     std::array<std::uint8_t, kParameterBlockSize> block{};
-    block[1] = static_cast<std::uint8_t>(baudIndex);
-    block[2] = static_cast<std::uint8_t>(workModeIndex);
-    block[5] = static_cast<std::uint8_t>(longPressIndex);
-    block[7] = m_address8;
-    block[9] = m_address10;
-    block[11] = static_cast<std::uint8_t>(debounceMs);
+    // The report number first, then the bytes of addresses 2-13.
+    const auto at = [&block](std::uint32_t address) -> std::uint8_t& {
+        return block[1 + address - kParameterAddress];
+    };
+    at(kBaudAddress) = static_cast<std::uint8_t>(baudIndex);
+    at(kWorkModeAddress) = static_cast<std::uint8_t>(workModeIndex);
+    at(kLongPressAddress) = static_cast<std::uint8_t>(longPressIndex);
+    at(kAddress8) = m_address8;
+    at(kAddress10) = m_address10;
+    at(kDebounceAddress) = static_cast<std::uint8_t>(debounceMs);
     return Transfer(CommandBlock::Write(kParameterBlockSize, kParameterAddress), block);
 }
 
@@ -198,8 +202,7 @@ int ModuleLink::WriteKeyRecordBytes(int slot, const KeyRecordBytes& record) {
 
 int ModuleLink::SendKeyRecord(int slot, const KeyRecordBytes& record) {
     std::array<std::uint8_t, 1 + kKeyRecordSize> buffer = {0x00, record[0], record[1], record[2]};
-    const auto address = static_cast<std::uint32_t>(kKeyTableAddress + kKeyRecordSize * slot);
-    return Transfer(CommandBlock::Write(buffer.size(), address), buffer);
+    return Transfer(CommandBlock::Write(buffer.size(), KeyRecordAddress(slot)), buffer);
 }
 
 }  // namespace vantrel

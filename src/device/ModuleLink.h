@@ -76,8 +76,25 @@ inline constexpr std::uint32_t kParameterAddress = 2;
 inline constexpr std::size_t kParameterBlockSize = 13;
 /// The parameters in memory: addresses 2-13.
 inline constexpr std::size_t kParameterBytes = kParameterBlockSize - 1;
+/// Where each parameter stands; the other bytes of the block are zeros.
+inline constexpr std::uint32_t kBaudAddress = 2;
+inline constexpr std::uint32_t kWorkModeAddress = 3;
+inline constexpr std::uint32_t kTriggerLevelAddress = 5;
+inline constexpr std::uint32_t kLongPressAddress = 6;
+inline constexpr std::uint32_t kAddress8 = 8;    ///< a parameter the tool has no control for
+inline constexpr std::uint32_t kAddress10 = 10;  ///< a parameter the tool has no control for
+inline constexpr std::uint32_t kDebounceAddress = 12;
 inline constexpr std::uint32_t kKeyTableAddress = 28;
 inline constexpr std::size_t kKeyRecordSize = 3;
+/// The address of the record of the 0-based `slot`.
+constexpr std::uint32_t KeyRecordAddress(int slot) {
+    return kKeyTableAddress +
+           static_cast<std::uint32_t>(kKeyRecordSize) * static_cast<std::uint32_t>(slot);
+}
+/// The address just past the records of the first `slotCount` key slots.
+constexpr std::size_t KeyTableEnd(int slotCount) {
+    return KeyRecordAddress(slotCount);
+}
 inline constexpr int kMaxSlots = 64;  ///< the record's slot field holds six bits
 inline constexpr int kDefaultKeyCount = 30;
 /// The three bytes of one key record as they stand in the module: type * 64 +
@@ -123,7 +140,8 @@ public:
     using IdentityBuffer = std::array<std::uint8_t, 128>;
     /// Reads the 64-byte identity block into the cleared buffer; the module is
     /// valid when byte 0 holds the marker 0x5A. The caller takes the work mode
-    /// from byte 3 and the trigger level from byte 5.
+    /// and the trigger level from their addresses (kWorkModeAddress,
+    /// kTriggerLevelAddress).
     bool ReadIdentity(IdentityBuffer& buffer);
     /// The same, and `received` is the transfer's result: the bytes the
     /// module sent (64 for the whole block), 0 when it did not answer in

@@ -5,7 +5,7 @@
 namespace vantrel {
 
 KeyRecordBytes ModuleMemoryRead::Record(int slot) const {
-    const std::size_t address = KeyTableEnd(slot);
+    const std::size_t address = KeyRecordAddress(slot);
     KeyRecordBytes record{};
     if (address + kKeyRecordSize <= bytes.size()) {
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(address), kKeyRecordSize,

@@ -20,14 +20,20 @@ namespace vantrel {
 /// the reads go in blocks of 64.
 inline constexpr std::size_t kReadableSize = 256;
 
-/// The address just past the records of the first `slotCount` key slots.
-constexpr std::size_t KeyTableEnd(int slotCount) {
-    return kKeyTableAddress + kKeyRecordSize * static_cast<std::size_t>(slotCount);
-}
-
 /// The key slots whose records the identity block carries: KEY-1 ... KEY-12.
 inline constexpr int kIdentitySlots =
     static_cast<int>((kIdentityLength - kKeyTableAddress) / kKeyRecordSize);
+
+/// The parameters as the module holds them.
+struct ModuleParameters {
+    std::uint8_t baud = 0;
+    std::uint8_t workMode = 0;
+    std::uint8_t triggerLevel = 0;
+    std::uint8_t longPress = 0;  ///< 0 repeat, 1 no repeat
+    std::uint8_t address8 = 0;
+    std::uint8_t address10 = 0;
+    std::uint8_t debounceMs = 0;
+};
 
 /// What the tool could read of the module's memory.
 struct ModuleMemoryRead {
@@ -54,8 +60,14 @@ struct ModuleMemoryRead {
     /// Whether the parameter block (addresses 2-13) was read.
     bool ParametersKnown() const { return Known(kParameterAddress, kParameterBytes); }
     /// Whether the record of the 0-based `slot` was read.
-    bool SlotKnown(int slot) const { return Known(KeyTableEnd(slot), kKeyRecordSize); }
+    bool SlotKnown(int slot) const { return Known(KeyRecordAddress(slot), kKeyRecordSize); }
     KeyRecordBytes Record(int slot) const;
+    /// The parameter block's values; meaningful when ParametersKnown().
+    ModuleParameters Parameters() const {
+        return {bytes[kBaudAddress],      bytes[kWorkModeAddress], bytes[kTriggerLevelAddress],
+                bytes[kLongPressAddress], bytes[kAddress8],        bytes[kAddress10],
+                bytes[kDebounceAddress]};
+    }
 };
 
 /// Reads the identity block (an invalid module is reported as find-module

@@ -11,7 +11,7 @@
 #include "core/Gbk.h"
 #include "core/Language.h"
 #include "core/Reporter.h"
-#include "profile/Profile.h"
+#include "core/TextNumber.h"
 
 namespace vantrel {
 
@@ -226,7 +226,7 @@ std::string DecodedRecord::Description() const {
     if (action && !action->description.empty()) {
         return action->description;
     }
-    return RecordBytesText(bytes);
+    return HexBytesText(bytes);
 }
 
 DecodedRecord DecodeKeyRecord(int slot, const KeyRecordBytes& bytes) {

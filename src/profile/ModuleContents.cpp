@@ -78,16 +78,16 @@ std::vector<std::string> DescribeParameters(const ModuleMemoryRead& memory, Lang
     if (!memory.ParametersKnown()) {
         return {};
     }
-    const auto& bytes = memory.bytes;
+    const ModuleParameters p = memory.Parameters();
     return {
-        ValueLine(kBaudLineText, bytes[2], kBaudMeanings, language),
-        ValueLine(kWorkModeLineText, bytes[3], kWorkModeMeanings, language),
-        ValueLine(kTriggerLineText, bytes[5], kTriggerMeanings, language),
-        ValueLine(kLongPressLineText, bytes[6], kLongPressMeanings, language),
+        ValueLine(kBaudLineText, p.baud, kBaudMeanings, language),
+        ValueLine(kWorkModeLineText, p.workMode, kWorkModeMeanings, language),
+        ValueLine(kTriggerLineText, p.triggerLevel, kTriggerMeanings, language),
+        ValueLine(kLongPressLineText, p.longPress, kLongPressMeanings, language),
         FillMessage(Translate(language, "Messages", kDebounceLineText),
-                    {std::to_string(bytes[12])}),
+                    {std::to_string(p.debounceMs)}),
         FillMessage(Translate(language, "Messages", kUnnamedLineText),
-                    {HexByteText(bytes[8]), HexByteText(bytes[10])}),
+                    {HexByteText(p.address8), HexByteText(p.address10)}),
     };
 }
 
@@ -181,18 +181,18 @@ std::string MemoryToProfile(const ModuleMemoryRead& memory, int slotCount,
     };
     std::optional<ProfileParameters> parameters;
     if (memory.ParametersKnown()) {
-        const auto& bytes = memory.bytes;
-        parameters = ExpressibleParameters(bytes[2], bytes[3], bytes[6], bytes[12]);
+        const ModuleParameters p = memory.Parameters();
+        parameters = ExpressibleParameters(p.baud, p.workMode, p.longPress, p.debounceMs);
         if (!parameters) {
-            header.push_back(
-                FillMessage(text(kParametersNotExpressibleText),
-                            {"baud " + std::to_string(bytes[2]) + ", work-mode " +
-                             std::to_string(bytes[3]) + ", long-press " + std::to_string(bytes[6]) +
-                             ", debounce " + std::to_string(bytes[12])}));
+            header.push_back(FillMessage(
+                text(kParametersNotExpressibleText),
+                {"baud " + std::to_string(p.baud) + ", work-mode " + std::to_string(p.workMode) +
+                 ", long-press " + std::to_string(p.longPress) + ", debounce " +
+                 std::to_string(p.debounceMs)}));
         }
-        header.push_back(
-            FillMessage(text(kNotInProfileText),
-                        {std::to_string(bytes[5]), HexByteText(bytes[8]), HexByteText(bytes[10])}));
+        header.push_back(FillMessage(
+            text(kNotInProfileText),
+            {std::to_string(p.triggerLevel), HexByteText(p.address8), HexByteText(p.address10)}));
     }
     if (const std::string unreadText = DescribeUnreadSlots(memory, slotCount, language);
         !unreadText.empty()) {

@@ -181,10 +181,4 @@ std::string WriteProfile(const std::vector<std::string>& header,
 /// "{keyboard: {ctrl: true, key: enter}}".
 std::string ActionToYaml(const ProfileAction& action);
 
-/// "XX YY": code bytes in upper-case hex.
-std::string CodeBytesText(CodeBytes code);
-
-/// "XX YY ZZ": a key record's bytes in upper-case hex.
-std::string RecordBytesText(const KeyRecordBytes& record);
-
 }  // namespace vantrel

@@ -1,5 +1,7 @@
 #include "profile/ProfileApply.h"
 
+#include <array>
+
 #include "core/MessageText.h"
 #include "core/TextNumber.h"
 
@@ -163,19 +165,19 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language
     }
     if (plan.parameters) {
         const ProfileParameters& p = *plan.parameters;
-        // Module addresses 2-13, as the parameter write fills them.
-        const std::string bytes[] = {HexByteText(static_cast<std::uint8_t>(p.baud)),
-                                     HexByteText(static_cast<std::uint8_t>(p.workMode)),
-                                     "00",
-                                     "00",
-                                     HexByteText(static_cast<std::uint8_t>(p.LongPressIndex())),
-                                     "00",
-                                     "--",
-                                     "00",
-                                     "--",
-                                     "00",
-                                     HexByteText(static_cast<std::uint8_t>(p.debounceMs)),
-                                     "00"};
+        // Module addresses 2-13, as the parameter write fills them; the
+        // module keeps what it holds at addresses 8 and 10.
+        std::array<std::string, kParameterBytes> bytes;
+        bytes.fill("00");
+        const auto at = [&bytes](std::uint32_t address) -> std::string& {
+            return bytes[address - kParameterAddress];
+        };
+        at(kBaudAddress) = HexByteText(static_cast<std::uint8_t>(p.baud));
+        at(kWorkModeAddress) = HexByteText(static_cast<std::uint8_t>(p.workMode));
+        at(kLongPressAddress) = HexByteText(static_cast<std::uint8_t>(p.LongPressIndex()));
+        at(kAddress8) = "--";
+        at(kAddress10) = "--";
+        at(kDebounceAddress) = HexByteText(static_cast<std::uint8_t>(p.debounceMs));
         std::string line;
         for (const std::string& byte : bytes) {
             line += (line.empty() ? "" : " ") + byte;
@@ -185,12 +187,12 @@ std::vector<std::string> DescribePlan(const ProfilePlan& plan, Language language
     }
     for (const KeyWrite& key : plan.keys) {
         const int slot = key.keyNumber - 1;
-        const auto address = kKeyTableAddress + kKeyRecordSize * static_cast<std::size_t>(slot);
+        const std::uint32_t address = KeyRecordAddress(slot);
         const KeyRecordBytes record = key.record.value_or(KeyRecordBytes{
             TypeAndSlotByte(static_cast<int>(key.type), slot), key.code[0], key.code[1]});
         lines.push_back(FillMessage(Translate(language, "Cli", kKeyPlanText),
                                     {std::to_string(key.keyNumber), std::to_string(address),
-                                     RecordBytesText(record), key.description}));
+                                     HexBytesText(record), key.description}));
     }
     return lines;
 }

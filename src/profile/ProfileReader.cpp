@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -508,13 +507,13 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
     if (record) {
         action.record = record;
         action.action = RawAction{ActionType::Keyboard, {}, record};
-        action.description = RecordBytesText(*record);
+        action.description = HexBytesText(*record);
         return action;
     }
     action.type = static_cast<ActionType>(*type);
     action.code = *code;
     action.action = RawAction{action.type, action.code};
-    action.description = CodeBytesText(action.code);
+    action.description = HexBytesText(action.code);
     return action;
 }
 
@@ -1021,18 +1020,6 @@ std::string SlotsBeyondKeyNum(std::string_view file, const ProfilePlan& plan, in
         }
     }
     return slots;
-}
-
-std::string CodeBytesText(CodeBytes code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X %02X", code[0], code[1]);
-    return text;
-}
-
-std::string RecordBytesText(const KeyRecordBytes& record) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%02X %02X %02X", record[0], record[1], record[2]);
-    return text;
 }
 
 }  // namespace vantrel

@@ -241,7 +241,7 @@ void ConfigToolDlg::OnFindModule() {
     m_module->clear();
     m_module->addItem(QString::fromUtf8(kModuleName.data(), kModuleName.size()));
     SelectIndex(*m_module, 0);
-    SelectIndex(*m_workMode, identity[3]);
+    SelectIndex(*m_workMode, identity[kWorkModeAddress]);
     m_keySlot->clear();
     m_keySlotCount = 0;
     SelectIndex(*m_baud, 0);
@@ -251,7 +251,7 @@ void ConfigToolDlg::OnFindModule() {
     }
     m_keySlotCount = m_keySlot->count();
     SelectIndex(*m_keySlot, 0);
-    SelectIndex(*m_triggerLevel, identity[5]);
+    SelectIndex(*m_triggerLevel, identity[kTriggerLevelAddress]);
     // The selectors now hold the module's name and its key slots.
     MakeRoomForTexts(*this, {m_module, m_keySlot});
 }

@@ -10,6 +10,7 @@
 
 #include "core/Gbk.h"
 #include "core/Reporter.h"
+#include "core/TextNumber.h"
 #include "profile/Profile.h"
 
 namespace vantrel {
@@ -24,7 +25,7 @@ std::string Written(const std::optional<DecodedAction>& action) {
 }
 
 std::string Place(ActionType type, CodeBytes code) {
-    return "type " + std::to_string(static_cast<int>(type)) + " " + CodeBytesText(code);
+    return "type " + std::to_string(static_cast<int>(type)) + " " + HexBytesText(code);
 }
 
 /// How many faults there are and the first few of them.
