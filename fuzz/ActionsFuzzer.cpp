@@ -130,8 +130,12 @@ void FuzzVocabulary(const ActionOptions& options) {
     const ComposedAction composed = ComposeAction(options, messages);
     Check(composed.type == TypeOf(options));
     if (composed.result.refused) {
-        Check(composed.type == ActionType::Mouse);
-        Check(messages.Messages().size() == 1 && composed.result.description.empty());
+        // A count outside 0-127 leaves nothing to show; a character without
+        // a key usage leaves its whole action to show.
+        Check(messages.Messages().size() == 1);
+        Check(composed.type == ActionType::Mouse
+                  ? composed.result.description.empty() && !composed.result.showable
+                  : composed.type == ActionType::Keyboard && composed.result.showable);
     } else {
         Check(messages.Messages().empty());
     }
@@ -158,7 +162,10 @@ void FuzzPages(const std::vector<std::string>& lines) {
     }
 
     CodeBytes code{};
-    Check(!EncodeKeyboardAction(states, code).refused);
+    RecordingReporter keyboardMessages;
+    const ActionResult keyboard = EncodeKeyboardAction(states, code, keyboardMessages);
+    Check(keyboardMessages.Messages().size() == (keyboard.refused ? 1u : 0u));
+    Check(keyboard.refused == keyboard.showable);
     Check(!EncodeGamepadAction(states, code).refused);
 
     RecordingReporter messages;

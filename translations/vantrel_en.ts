@@ -385,12 +385,12 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>Click a multimedia key: %1</translation>
     </message>
     <message>
-        <source>点入字符输入框并键入此文本（编码其第一个字符）</source>
-        <translation>Click into the character entry and type TEXT (its first character is encoded)</translation>
+        <source>点入字符输入框并键入这一个字符（没有对应按键用法码的字符不能写入）</source>
+        <translation>Click into the character entry and type this one character (one that no key usage stands for cannot be written)</translation>
     </message>
     <message>
-        <source>点入 HID 码输入框并键入此文本（十进制用法码，取其除以 256 的余数）</source>
-        <translation>Click into the HID-code entry and type TEXT (a decimal usage, modulo 256)</translation>
+        <source>点入 HID 码输入框并键入此十进制用法码</source>
+        <translation>Click into the HID-code entry and type this decimal usage</translation>
     </message>
     <message>
         <source>勾选左键</source>
@@ -410,8 +410,8 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>Press in a pixel field: %1</translation>
     </message>
     <message>
-        <source>在 --move 的像素输入框中键入此文本（至多 127）</source>
-        <translation>Type TEXT into the pixel field of --move (at most 127)</translation>
+        <source>在 --move 的像素输入框中键入此十进制数</source>
+        <translation>Type this decimal number into the pixel field of --move</translation>
     </message>
     <message>
         <source>转动滚轮：%1</source>
@@ -419,8 +419,8 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>Turn the wheel: %1</translation>
     </message>
     <message>
-        <source>在 --wheel 的格数输入框中键入此文本（至多 127）</source>
-        <translation>Type TEXT into the tick field of --wheel (at most 127)</translation>
+        <source>在 --wheel 的格数输入框中键入此十进制数</source>
+        <translation>Type this decimal number into the tick field of --wheel</translation>
     </message>
     <message>
         <source>点选第 N 个按键（1-8）；不给出时为“无”</source>
@@ -431,8 +431,8 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>NAME</translation>
     </message>
     <message>
-        <source>文本</source>
-        <translation>TEXT</translation>
+        <source>字符</source>
+        <translation>CHARACTER</translation>
     </message>
     <message>
         <source>方向</source>
@@ -1098,6 +1098,20 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>--ticks 需要 --wheel</source>
         <translation>--ticks needs --wheel</translation>
+    </message>
+    <message>
+        <source>%1 须为 %2 到 %3 之间的十进制整数，不能是“%4”</source>
+        <extracomment>%1 the option, %2 and %3 the range, %4 the text given.</extracomment>
+        <translation>%1 takes a decimal whole number from %2 to %3, not &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>%1 只能是一个字符（给出了 %2 个）</source>
+        <extracomment>%1 the option, %2 how many characters were given.</extracomment>
+        <translation>%1 takes one character (%2 given)</translation>
+    </message>
+    <message>
+        <source>字符“%1”没有对应的按键用法码，不能写入</source>
+        <translation>No key usage stands for the character &quot;%1&quot;: it cannot be written</translation>
     </message>
     <message>
         <source>%1：超出配置的按键数（KeyNum %2），仍照样写入</source>

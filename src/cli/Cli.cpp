@@ -204,11 +204,16 @@ CLI::Validator Utf8Text(Language language) {
         "", "Utf8Text");
 }
 
-CLI::Validator IntegerRange(int low, int high, Language language) {
+namespace {
+
+/// The check of a whole decimal number from `low` to `high` that rewrites
+/// the text it accepts in plain decimal (see DecimalOption).
+CLI::Validator DecimalRange(int low, int high, Language language) {
     return CLI::Validator(
-        [low, high, language](const std::string& text) {
+        [low, high, language](std::string& text) {
             const std::optional<std::int32_t> value = ParseWholeDecimal(text);
             if (value && *value >= low && *value <= high) {
+                text = std::to_string(*value);
                 return std::string();
             }
             if (!IsValidUtf8(text)) {
@@ -218,7 +223,15 @@ CLI::Validator IntegerRange(int low, int high, Language language) {
             return FillMessage(Translate(language, "Cli", kIntegerRangeText),
                                {std::to_string(low), std::to_string(high), text});
         },
-        "", "IntegerRange");
+        "", "DecimalRange");
+}
+
+}  // namespace
+
+CLI::Option* DecimalOption(CLI::Option* option, int low, int high, Language language) {
+    // A transform runs before the conversion and may change the text; a
+    // check would work on a copy and leave the conversion the text as given.
+    return option->type_name(RangeName(low, high))->transform(DecimalRange(low, high, language));
 }
 
 std::string RangeName(int low, int high) {

@@ -85,10 +85,15 @@ std::unique_ptr<HidPort> MakePort(
 /// the platform's.)
 CLI::Validator Utf8Text(Language language);
 
-/// The check of an option that takes a whole decimal number from `low` to
-/// `high`: anything else is a usage error that names the range, in
-/// `language`.
-CLI::Validator IntegerRange(int low, int high, Language language);
+/// Makes `option` take a whole decimal number from `low` to `high`: an
+/// optional sign, then digits only ("010" is 10). Any other text ("0x10",
+/// "1e3", "1.5", "abc", the empty one) and a number outside the range are a
+/// usage error that names the range, in `language`. The value the option
+/// stores is the number written in plain decimal ("+07" becomes "7"), so the
+/// parser's own conversion (which would read "010" as octal and "0x10" as
+/// hex) never sees another form; the option's variable may be a number or a
+/// text. Help names the value by its range. Returns `option`.
+CLI::Option* DecimalOption(CLI::Option* option, int low, int high, Language language);
 
 /// The range as help shows it for the option's value: "LOW-HIGH".
 std::string RangeName(int low, int high);

@@ -1,5 +1,6 @@
 #include "cli/DeviceCommands.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -86,12 +87,13 @@ struct ParameterOptions {
     int baud = 0;
     int workMode = 0;
     int longPress = 0;
-    std::string debounce;
+    int debounce = 0;
     bool verify = false;
 };
 
 int WriteParameters(CliContext& context, const ParameterOptions& options) {
-    const int debounceMs = ParseLeadingInteger(options.debounce);
+    // The option's range is the module's; the link refuses the same again.
+    const int debounceMs = options.debounce;
     if (const std::string_view problem = DebounceProblem(debounceMs); !problem.empty()) {
         context.reporter.ShowMessage(problem);
         return kExitUsage;
@@ -204,7 +206,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
     find->callback([&context] { context.exitCode = FindModule(context); });
 
     struct KeyOptions {
-        int keyNumber = 0;
+        std::string keyNumber;  // read in the callback, to be refused in its own words
         std::optional<int> type;
         std::vector<std::string> code;
         std::optional<ActionOptions> action;  // set when an action kind was given
@@ -214,10 +216,10 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
     CLI::App* writeKey = app.add_subcommand("write-key", context.Tr(kWriteKeyText));
     writeKey->add_option("N", key->keyNumber, context.Tr(kKeyNumberText))
         ->required()
-        ->type_name(RangeName(1, kMaxSlots));
-    CLI::Option* typeOption = writeKey->add_option("--type", key->type, context.Tr(kTypeText))
-                                  ->type_name(RangeName(0, 2))
-                                  ->check(IntegerRange(0, 2, context.language));
+        ->type_name(RangeName(1, kMaxSlots))
+        ->check(Utf8Text(context.language));
+    CLI::Option* typeOption = DecimalOption(
+        writeKey->add_option("--type", key->type, context.Tr(kTypeText)), 0, 2, context.language);
     CLI::Option* codeOption = writeKey->add_option("--code", key->code, context.Tr(kCodeText))
                                   ->expected(2)
                                   ->type_name("XX YY")
@@ -230,10 +232,11 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                          [key](const ActionOptions& options) { key->action = options; });
     writeKey->require_subcommand(0, 1);
     writeKey->callback([&context, key] {
-        // Refused before anything else is looked at: nothing is tried.
-        if (key->keyNumber < 1 || key->keyNumber > kMaxSlots) {
-            context.reporter.ShowPatternMessage(kKeyNumberRangeText,
-                                                {std::to_string(key->keyNumber)});
+        // Refused before anything else is looked at: nothing is tried. The
+        // number is decimal, as everywhere ("010" is KEY-10).
+        const std::optional<std::int32_t> keyNumber = ParseWholeDecimal(key->keyNumber);
+        if (!keyNumber || *keyNumber < 1 || *keyNumber > kMaxSlots) {
+            context.reporter.ShowPatternMessage(kKeyNumberRangeText, {key->keyNumber});
             context.exitCode = kExitUsage;
             return;
         }
@@ -247,7 +250,7 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
                 context.exitCode = kExitFailed;
                 return;
             }
-            context.exitCode = WriteKeyAction(context, key->keyNumber, action.type, action.code,
+            context.exitCode = WriteKeyAction(context, *keyNumber, action.type, action.code,
                                               action.result.description, key->action, key->verify);
             return;
         }
@@ -258,29 +261,27 @@ void AddDeviceCommands(CLI::App& app, CliContext& context) {
         // Both texts passed the HexByte check.
         code[0] = ParseHexByte(key->code.at(0)).value_or(0);
         code[1] = ParseHexByte(key->code.at(1)).value_or(0);
-        context.exitCode =
-            WriteKeyAction(context, key->keyNumber, static_cast<ActionType>(*key->type), code,
-                           HexBytesText(code), std::nullopt, key->verify);
+        context.exitCode = WriteKeyAction(context, *keyNumber, static_cast<ActionType>(*key->type),
+                                          code, HexBytesText(code), std::nullopt, key->verify);
     });
 
     auto parameters = std::make_shared<ParameterOptions>();
     CLI::App* writeParams = app.add_subcommand("write-params", context.Tr(kWriteParamsText));
-    writeParams->add_option("--baud", parameters->baud, context.Tr(kBaudText))
-        ->required()
-        ->type_name(RangeName(0, 3))
-        ->check(IntegerRange(0, 3, context.language));
-    writeParams->add_option("--work-mode", parameters->workMode, context.Tr(kWorkModeText))
-        ->required()
-        ->type_name(RangeName(0, 4))
-        ->check(IntegerRange(0, 4, context.language));
-    writeParams->add_option("--long-press", parameters->longPress, context.Tr(kLongPressText))
-        ->required()
-        ->type_name(RangeName(0, 1))
-        ->check(IntegerRange(0, 1, context.language));
-    writeParams->add_option("--debounce", parameters->debounce, context.Tr(kDebounceText))
-        ->required()
-        ->type_name(RangeName(kMinDebounceMs, kMaxDebounceMs))
-        ->check(Utf8Text(context.language));
+    DecimalOption(writeParams->add_option("--baud", parameters->baud, context.Tr(kBaudText)), 0, 3,
+                  context.language)
+        ->required();
+    DecimalOption(
+        writeParams->add_option("--work-mode", parameters->workMode, context.Tr(kWorkModeText)), 0,
+        4, context.language)
+        ->required();
+    DecimalOption(
+        writeParams->add_option("--long-press", parameters->longPress, context.Tr(kLongPressText)),
+        0, 1, context.language)
+        ->required();
+    DecimalOption(
+        writeParams->add_option("--debounce", parameters->debounce, context.Tr(kDebounceText)),
+        kMinDebounceMs, kMaxDebounceMs, context.language)
+        ->required();
     AddVerifyFlag(*writeParams, parameters->verify, context);
     writeParams->callback(
         [&context, parameters] { context.exitCode = WriteParameters(context, *parameters); });

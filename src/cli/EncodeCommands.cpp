@@ -26,25 +26,25 @@ constexpr std::string_view kKeyText = VANTREL_TRANSLATE_NOOP("Cli", "点选一�
 constexpr std::string_view kFunctionText = VANTREL_TRANSLATE_NOOP("Cli", "点选功能键 F1-F12");
 //: %1 lists the names.
 constexpr std::string_view kMediaText = VANTREL_TRANSLATE_NOOP("Cli", "点选一个多媒体键：%1");
-constexpr std::string_view kCharText =
-    VANTREL_TRANSLATE_NOOP("Cli", "点入字符输入框并键入此文本（编码其第一个字符）");
-constexpr std::string_view kHidText = VANTREL_TRANSLATE_NOOP(
-    "Cli", "点入 HID 码输入框并键入此文本（十进制用法码，取其除以 256 的余数）");
+constexpr std::string_view kCharText = VANTREL_TRANSLATE_NOOP(
+    "Cli", "点入字符输入框并键入这一个字符（没有对应按键用法码的字符不能写入）");
+constexpr std::string_view kHidText =
+    VANTREL_TRANSLATE_NOOP("Cli", "点入 HID 码输入框并键入此十进制用法码");
 constexpr std::string_view kLeftText = VANTREL_TRANSLATE_NOOP("Cli", "勾选左键");
 constexpr std::string_view kMiddleText = VANTREL_TRANSLATE_NOOP("Cli", "勾选中键");
 constexpr std::string_view kRightText = VANTREL_TRANSLATE_NOOP("Cli", "勾选右键");
 //: %1 lists the directions.
 constexpr std::string_view kMoveText = VANTREL_TRANSLATE_NOOP("Cli", "按入一个像素输入框：%1");
 constexpr std::string_view kPixelsText =
-    VANTREL_TRANSLATE_NOOP("Cli", "在 --move 的像素输入框中键入此文本（至多 127）");
+    VANTREL_TRANSLATE_NOOP("Cli", "在 --move 的像素输入框中键入此十进制数");
 //: %1 lists the directions.
 constexpr std::string_view kWheelText = VANTREL_TRANSLATE_NOOP("Cli", "转动滚轮：%1");
 constexpr std::string_view kTicksText =
-    VANTREL_TRANSLATE_NOOP("Cli", "在 --wheel 的格数输入框中键入此文本（至多 127）");
+    VANTREL_TRANSLATE_NOOP("Cli", "在 --wheel 的格数输入框中键入此十进制数");
 constexpr std::string_view kButtonText =
     VANTREL_TRANSLATE_NOOP("Cli", "点选第 N 个按键（1-8）；不给出时为“无”");
 constexpr std::string_view kNameValue = VANTREL_TRANSLATE_NOOP("Cli", "名称");
-constexpr std::string_view kTextValue = VANTREL_TRANSLATE_NOOP("Cli", "文本");
+constexpr std::string_view kCharacterValue = VANTREL_TRANSLATE_NOOP("Cli", "字符");
 constexpr std::string_view kDirectionValue = VANTREL_TRANSLATE_NOOP("Cli", "方向");
 
 /// Raises the validation faults of `options` as one usage error, else hands
@@ -99,18 +99,17 @@ void AddKeyboard(CLI::App& command, Language language, const ActionHandler& onAc
     values->key.given = sub->add_option("--key", values->key.value,
                                         CliText(language, kKeyText, {JoinNames(KeyNames())}))
                             ->type_name(CliText(language, kNameValue));
-    values->function.given =
-        sub->add_option("--fn", values->function.value, CliText(language, kFunctionText))
-            ->type_name(RangeName(1, 12))
-            ->check(IntegerRange(1, 12, language));
+    values->function.given = DecimalOption(
+        sub->add_option("--fn", values->function.value, CliText(language, kFunctionText)), 1, 12,
+        language);
     values->media.given = sub->add_option("--media", values->media.value,
                                           CliText(language, kMediaText, {JoinNames(MediaNames())}))
                               ->type_name(CliText(language, kNameValue));
     values->character.given =
         sub->add_option("--char", values->character.value, CliText(language, kCharText))
-            ->type_name(CliText(language, kTextValue));
-    values->hid.given = sub->add_option("--hid", values->hid.value, CliText(language, kHidText))
-                            ->type_name(CliText(language, kTextValue));
+            ->type_name(CliText(language, kCharacterValue));
+    values->hid.given = DecimalOption(
+        sub->add_option("--hid", values->hid.value, CliText(language, kHidText)), 0, 255, language);
     sub->callback([values, language, onAction] {
         KeyboardOptions options = values->flags;
         options.key = values->key.Get();
@@ -136,16 +135,16 @@ void AddMouse(CLI::App& command, Language language, const ActionHandler& onActio
         sub->add_option("--move", values->move.value,
                         CliText(language, kMoveText, {JoinNames(MoveDirections())}))
             ->type_name(CliText(language, kDirectionValue));
-    values->pixels.given =
-        sub->add_option("--pixels", values->pixels.value, CliText(language, kPixelsText))
-            ->type_name(CliText(language, kTextValue));
+    values->pixels.given = DecimalOption(
+        sub->add_option("--pixels", values->pixels.value, CliText(language, kPixelsText)), 0, 127,
+        language);
     values->wheel.given =
         sub->add_option("--wheel", values->wheel.value,
                         CliText(language, kWheelText, {JoinNames(WheelDirections())}))
             ->type_name(CliText(language, kDirectionValue));
-    values->ticks.given =
-        sub->add_option("--ticks", values->ticks.value, CliText(language, kTicksText))
-            ->type_name(CliText(language, kTextValue));
+    values->ticks.given = DecimalOption(
+        sub->add_option("--ticks", values->ticks.value, CliText(language, kTicksText)), 0, 127,
+        language);
     sub->callback([values, language, onAction] {
         MouseOptions options = values->flags;
         options.move = values->move.Get();
@@ -159,9 +158,8 @@ void AddMouse(CLI::App& command, Language language, const ActionHandler& onActio
 void AddGamepad(CLI::App& command, Language language, const ActionHandler& onAction) {
     auto button = std::make_shared<NumberOption>();
     CLI::App* sub = command.add_subcommand("gamepad", CliText(language, kGamepadText));
-    button->given = sub->add_option("--button", button->value, CliText(language, kButtonText))
-                        ->type_name(RangeName(1, 8))
-                        ->check(IntegerRange(1, 8, language));
+    button->given = DecimalOption(
+        sub->add_option("--button", button->value, CliText(language, kButtonText)), 1, 8, language);
     sub->callback([button, language, onAction] {
         Deliver(GamepadOptions{button->Get()}, language, onAction);
     });
@@ -180,8 +178,9 @@ void AddEncodeCommands(CLI::App& app, CliContext& context) {
     CLI::App* encode = app.add_subcommand("encode", context.Tr(kEncodeText));
     AddActionSubcommands(*encode, context.language, [&context](const ActionOptions& options) {
         const ComposedAction action = ComposeAction(options, context.reporter);
-        if (action.result.refused) {
-            // The page's message is already on the error stream.
+        // The page's message is already on the error stream. What the page
+        // composed whole is shown all the same, that message its warning.
+        if (action.result.refused && !action.result.showable) {
             context.exitCode = kExitFailed;
             return;
         }

@@ -86,8 +86,9 @@ std::optional<std::string> CharacterWithLeadByte(std::uint8_t lead) {
 /// One character for each first GBK byte a typed character can have:
 /// printable ASCII, then one character for each lead byte. The encoder reads
 /// nothing but that byte, so these give every code bytes a character gives.
-/// Control characters, and characters GBK lacks, leave code byte 1 at zero,
-/// as the lead bytes the encoder ignores do (0x86, 0x88, ...).
+/// A character whose byte no key code stands for (a lead byte the encoder
+/// ignores, 0x88 ..., a control character, one GBK lacks) is refused by the
+/// page, so no typed character decodes to the code bytes it would leave.
 const std::vector<std::string>& CanonicalCharacters() {
     static const std::vector<std::string> characters = [] {
         std::vector<std::string> list;
@@ -107,11 +108,10 @@ const std::vector<std::string>& CanonicalCharacters() {
 
 // Keyboard: for each modifier combination, fewest first, the modifiers alone,
 // then the special keys, F1-F12, a typed character and a HID code, and the
-// multimedia keys last. With a modifier checked a multimedia key composes the
-// same bytes as the HID-code entry while its description names only the key:
-// "CTRL+HID(16)" says what the module does, "MUTE" would not. A typed
-// character that needs Shift ("!") comes before the Shift box with the
-// unshifted one ("1+SHIFT"), as it has fewer modifiers.
+// multimedia keys last. A multimedia key takes no modifier: it composes the
+// same bytes whatever boxes are checked, and the key without any stands for
+// them. A typed character that needs Shift ("!") comes before the Shift box
+// with the unshifted one ("1+SHIFT"), as it has fewer modifiers.
 DecodeTable BuildKeyboardTable() {
     TableBuilder builder;
     for (const KeyboardOptions& modifiers : ModifierCombinations()) {

@@ -1,11 +1,14 @@
 #include "editors/ActionOptions.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 
 #include "core/Language.h"
 #include "core/MessageText.h"
+#include "core/TextNumber.h"
 #include "core/Utf8.h"
 #include "editors/GamepadAction.h"
 #include "editors/KeyboardAction.h"
@@ -127,6 +130,18 @@ constexpr std::string_view kPixelsWithoutMoveText =
     VANTREL_TRANSLATE_NOOP("Messages", "--pixels 需要 --move");
 constexpr std::string_view kTicksWithoutWheelText =
     VANTREL_TRANSLATE_NOOP("Messages", "--ticks 需要 --wheel");
+//: %1 the option, %2 and %3 the range, %4 the text given.
+constexpr std::string_view kDecimalRangeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 须为 %2 到 %3 之间的十进制整数，不能是“%4”");
+//: %1 the option, %2 how many characters were given.
+constexpr std::string_view kOneCharacterText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 只能是一个字符（给出了 %2 个）");
+
+/// The numbers typed into an entry, and the range that each takes.
+constexpr int kHidLow = 0;
+constexpr int kHidHigh = 255;
+constexpr int kCountLow = 0;
+constexpr int kCountHigh = 127;
 
 /// The faults found so far, each in the language asked for.
 class Faults {
@@ -165,6 +180,28 @@ void CheckName(Faults& faults, const char* option, const std::optional<std::stri
     }
 }
 
+/// A number typed into an entry: a whole decimal number (an optional sign,
+/// then digits only) from `low` to `high`. The page would read other texts
+/// by its own rule (a leading number, or none at all, modulo 256 for the
+/// HID code); they are refused, so that the number written is the one given.
+void CheckDecimalText(Faults& faults, const char* option, const std::optional<std::string>& value,
+                      int low, int high) {
+    if (!CheckUtf8(faults, option, value) || !value) {
+        return;
+    }
+    const std::optional<std::int32_t> number = ParseWholeDecimal(*value);
+    if (!number || *number < low || *number > high) {
+        faults.Add(kDecimalRangeText, {option, std::to_string(low), std::to_string(high), *value});
+    }
+}
+
+/// The characters of a valid UTF-8 text: the bytes that start one.
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 void CheckRange(Faults& faults, const char* option, const std::optional<int>& value, int low,
                 int high) {
     if (value && (*value < low || *value > high)) {
@@ -183,8 +220,12 @@ std::vector<std::string> Validate(const KeyboardOptions& options, Language langu
     }
     CheckName(faults, "--key", options.key, kKeys, kKeyNames);
     CheckName(faults, "--media", options.media, kMedia, kMediaNames);
-    CheckUtf8(faults, "--char", options.character);
-    CheckUtf8(faults, "--hid", options.hid);
+    if (CheckUtf8(faults, "--char", options.character) && options.character) {
+        if (const std::size_t count = CharacterCount(*options.character); count != 1) {
+            faults.Add(kOneCharacterText, {"--char", std::to_string(count)});
+        }
+    }
+    CheckDecimalText(faults, "--hid", options.hid, kHidLow, kHidHigh);
     CheckRange(faults, "--fn", options.function, 1, 12);
     return faults.Take();
 }
@@ -202,8 +243,8 @@ std::vector<std::string> Validate(const MouseOptions& options, Language language
     }
     CheckName(faults, "--move", options.move, kMoves, kMoveNames);
     CheckName(faults, "--wheel", options.wheel, kWheels, kWheelNames);
-    CheckUtf8(faults, "--pixels", options.pixels);
-    CheckUtf8(faults, "--ticks", options.ticks);
+    CheckDecimalText(faults, "--pixels", options.pixels, kCountLow, kCountHigh);
+    CheckDecimalText(faults, "--ticks", options.ticks, kCountLow, kCountHigh);
     return faults.Take();
 }
 
@@ -441,7 +482,7 @@ ComposedAction ComposeAction(const ActionOptions& options, Reporter& reporter) {
     const ControlStates states = ToControlStates(options);
     switch (action.type) {
         case ActionType::Keyboard:
-            action.result = EncodeKeyboardAction(states, action.code);
+            action.result = EncodeKeyboardAction(states, action.code, reporter);
             break;
         case ActionType::Mouse:
             action.result = EncodeMouseAction(states, action.code, reporter);

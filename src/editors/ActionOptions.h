@@ -28,35 +28,42 @@ namespace vantrel {
 //   --fn N         click function key F1-F12 (N is 1-12).
 //   --media NAME   click that multimedia key: mute, stop, vol-up, vol-down,
 //                  prev, next, play-pause, fast-forward.
-//   --char TEXT    click into the character entry, then type TEXT; only its
-//                  first character is encoded, all of it shows in the
-//                  description.
-//   --hid TEXT     click into the HID-code entry, then type TEXT (a decimal
-//                  number, taken by the leading-integer rule modulo 256).
+//   --char C       click into the character entry, then type the one
+//                  character C. One that no key code stands for is refused
+//                  by the page (see EncodeKeyboardAction).
+//   --hid N        click into the HID-code entry, then type N, a whole
+//                  decimal number 0-255.
 //   With none of them, the multimedia "无" is clicked, so all three key
-//   groups stand at "无" (the action is the modifiers alone).
+//   groups stand at "无" (the action is the modifiers alone). A multimedia
+//   key takes no modifier: the boxes change neither its bytes nor its
+//   description.
 //
 // mouse
 //   --left --middle --right  check the button box (any combination).
 //   At most one of:
-//   --move up|down|left|right [--pixels TEXT]
-//                  press in that direction's pixel field, then type TEXT.
-//   --wheel forward|backward [--ticks TEXT]
+//   --move up|down|left|right [--pixels N]
+//                  press in that direction's pixel field, then type N.
+//   --wheel forward|backward [--ticks N]
 //                  click the move's "无" (which unchecks the wheel's "无"),
-//                  choose the direction in the list, then type TEXT into the
+//                  choose the direction in the list, then type N into the
 //                  tick field.
 //   With neither, the wheel's "无" is clicked: no move and no wheel.
-//   The pixel and tick counts must lie within 0-127; any other one, negative
-//   or above 127, is refused with the page's message.
+//   The pixel and tick counts N are whole decimal numbers 0-127; without
+//   one the field stays empty (a count of 0).
 //
 // gamepad
 //   --button N     click "按键N" (N is 1-8); without it, " 无" is clicked.
 //
-// Names are matched without regard to ASCII case. Texts (TEXT) are taken as
-// typed, in UTF-8; a name or text that is not valid UTF-8 is refused. An
-// entry holds what the page's entries hold, at most kEntryTextLimit UTF-16
-// units: of a longer text it keeps the start, and nothing beyond that is
-// encoded, shown or kept.
+// Names are matched without regard to ASCII case. A number typed into an
+// entry (N) is a whole decimal number: an optional sign, then digits only
+// ("010" is 10); any other text ("0x10", "1e3", "1.5", "abc", an empty one)
+// is refused with the option's range, as is a number outside it. The pages'
+// own readings of their entries (a leading number, or 0 without one; the HID
+// code modulo 256) are not used for them, so that what is written is the
+// number given. Texts are taken in UTF-8; a name or text that is not valid
+// UTF-8 is refused. An entry holds what the page's entries hold, at most
+// kEntryTextLimit UTF-16 units: of a longer text it keeps the start, and
+// nothing beyond that is encoded, shown or kept.
 
 struct KeyboardOptions {
     bool ctrl = false;
@@ -66,8 +73,8 @@ struct KeyboardOptions {
     std::optional<std::string> key{};        ///< --key NAME
     std::optional<int> function{};           ///< --fn N
     std::optional<std::string> media{};      ///< --media NAME
-    std::optional<std::string> character{};  ///< --char TEXT
-    std::optional<std::string> hid{};        ///< --hid TEXT
+    std::optional<std::string> character{};  ///< --char C
+    std::optional<std::string> hid{};        ///< --hid N, as text
 };
 
 struct MouseOptions {
@@ -75,9 +82,9 @@ struct MouseOptions {
     bool middle = false;
     bool right = false;
     std::optional<std::string> move{};    ///< --move DIRECTION
-    std::optional<std::string> pixels{};  ///< --pixels TEXT
+    std::optional<std::string> pixels{};  ///< --pixels N, as text
     std::optional<std::string> wheel{};   ///< --wheel DIRECTION
-    std::optional<std::string> ticks{};   ///< --ticks TEXT
+    std::optional<std::string> ticks{};   ///< --ticks N, as text
 };
 
 struct GamepadOptions {
@@ -103,9 +110,10 @@ std::span<const std::string_view> WheelDirections();  ///< --wheel
 ActionType TypeOf(const ActionOptions& options);
 
 /// Checks the options: names and texts in valid UTF-8, known names, numbers
-/// in range, no two key sources or motions at once, no count without its
-/// motion. Returns one message per fault, in `language` (empty when the
-/// options are sound); nothing is printed.
+/// in range (those typed into an entry also written in decimal), one
+/// character for --char, no two key sources or motions at once, no count
+/// without its motion. Returns one message per fault, in `language` (empty
+/// when the options are sound); nothing is printed.
 std::vector<std::string> ValidateActionOptions(const ActionOptions& options, Language language);
 
 /// The options with each text typed into an entry (--char, --hid, --pixels,
@@ -126,7 +134,8 @@ struct ComposedAction {
 };
 
 /// Runs the page's GetAction on the options' control states with zeroed code
-/// bytes. A refused count is reported through `reporter` and marked in
+/// bytes. What the page refuses (a count outside 0-127, a character that no
+/// key code stands for) is reported through `reporter` and marked in
 /// `result.refused`. The options should have passed ValidateActionOptions.
 ComposedAction ComposeAction(const ActionOptions& options, Reporter& reporter);
 

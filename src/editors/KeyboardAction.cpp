@@ -5,6 +5,7 @@
 
 #include "core/Gbk.h"
 #include "core/TextNumber.h"
+#include "core/Utf8.h"
 
 namespace vantrel {
 
@@ -92,6 +93,8 @@ constexpr std::array<Modifier, 4> kModifiers{{
     {ids::kWin, flags::kWin, "WIN"},
 }};
 
+constexpr std::uint8_t kModifierBits = flags::kCtrl | flags::kShift | flags::kAlt | flags::kWin;
+
 /// Length of the UTF-8 sequence that starts with `lead`, 0 when `lead`
 /// cannot start one.
 std::size_t Utf8SequenceLength(unsigned char lead) {
@@ -169,7 +172,30 @@ std::optional<std::uint8_t> FirstGbkByte(std::string_view utf8Text) {
     return static_cast<std::uint8_t>((*gbk)[0]);
 }
 
-ActionResult EncodeKeyboardAction(const ControlStates& states, CodeBytes& code) {
+std::string FirstCharacter(std::string_view utf8Text) {
+    if (utf8Text.empty()) {
+        return {};
+    }
+    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8Text[0]));
+    const std::string_view first = utf8Text.substr(0, length);
+    if (length == 0 || length > utf8Text.size() || !IsValidUtf8(first)) {
+        return "\xEF\xBF\xBD";  // U+FFFD
+    }
+    return std::string(first);
+}
+
+bool FirstCharacterHasUsage(std::string_view utf8Text) {
+    const std::optional<std::uint8_t> first = FirstGbkByte(utf8Text);
+    if (!first) {
+        return false;
+    }
+    CodeBytes probe{0, 0};
+    CharToUsage(*first, probe);
+    return probe[1] != 0;  // every usage CharToUsage gives is above 0
+}
+
+ActionResult EncodeKeyboardAction(const ControlStates& states, CodeBytes& code,
+                                  Reporter& reporter) {
     auto setBits = [&code](std::uint8_t bits) {
         code[0] = static_cast<std::uint8_t>(code[0] | bits);
     };
@@ -223,6 +249,12 @@ ActionResult EncodeKeyboardAction(const ControlStates& states, CodeBytes& code) 
             CharToUsage(*first, code);
         }
         setBits(flags::kTypedCharacter);
+        if (!FirstCharacterHasUsage(charText)) {
+            // Written, the key would not type the character it names.
+            reporter.ShowPatternMessage(kCharacterWithoutUsageText, {FirstCharacter(charText)});
+            result.refused = true;
+            result.showable = true;
+        }
         return result;
     }
 
@@ -241,6 +273,15 @@ ActionResult EncodeKeyboardAction(const ControlStates& states, CodeBytes& code) 
         }
         code[1] = key.code;
         if (key.kind == KeyboardKeyKind::Multimedia) {
+            // Code byte 1 is the multimedia bit mask only while the
+            // multimedia bit is set, which a modifier clears (above): with a
+            // modifier the mask would stand for another key's usage. The
+            // modifiers are left out, so that the key is sent alone, as its
+            // description says.
+            clearBits(kModifierBits);
+            if (!states.IsChecked(ids::kMediaNone)) {
+                setBits(flags::kMultimedia);
+            }
             result.description = key.name;
         } else {
             result.description = code[0] != 0 ? modifierText + "+" + key.name : key.name;

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "core/MessageText.h"
+#include "core/Reporter.h"
 #include "editors/Action.h"
 
 namespace vantrel {
@@ -75,9 +78,23 @@ void CharToUsage(std::uint8_t byte, CodeBytes& code);
 /// character.
 std::optional<std::uint8_t> FirstGbkByte(std::string_view utf8Text);
 
+/// The first character of `utf8Text` (its first UTF-8 sequence), or U+FFFD
+/// when the text does not start with a whole one; empty for an empty text.
+std::string FirstCharacter(std::string_view utf8Text);
+
+/// Whether a key usage stands for the first character of `utf8Text` typed
+/// into the character entry: CharToUsage puts one into code byte 1 for its
+/// first GBK byte. A byte that only sets bits of code byte 0 (0x80-0x87) has
+/// none, nor has a character that GBK lacks.
+bool FirstCharacterHasUsage(std::string_view utf8Text);
+
+/// The refusal of a typed character that no key usage stands for: %1 the
+/// character.
+inline constexpr std::string_view kCharacterWithoutUsageText =
+    VANTREL_TRANSLATE_NOOP("Messages", "字符“%1”没有对应的按键用法码，不能写入");
+
 /// GetAction of the keyboard page on its control states. The caller zeroes
-/// the code bytes; the encoder changes only the bits it names. The keyboard
-/// page never refuses.
+/// the code bytes; the encoder changes only the bits it names.
 ///
 /// The source of the key is chosen by the "无" radios: the character entry
 /// when it holds text and 1022, 1041, 1054 and 1068 are checked; else the
@@ -85,6 +102,16 @@ std::optional<std::uint8_t> FirstGbkByte(std::string_view utf8Text);
 /// checked; else the key radios. For the HID-code entry and the key radios,
 /// "a modifier is checked" means code byte 0 is not zero once the modifier
 /// bits are in.
-ActionResult EncodeKeyboardAction(const ControlStates& states, CodeBytes& code);
+///
+/// A multimedia key takes no modifier: its code bytes are the multimedia bit
+/// and the key's bit mask whatever boxes are checked, as its description (the
+/// key's name alone) says.
+///
+/// The page refuses one thing: a typed character that no key usage stands
+/// for (FirstCharacterHasUsage), whose key would not type it.
+/// kCharacterWithoutUsageText, naming that character, goes to `reporter`; the
+/// result says `refused` and `showable`: the code bytes and the description
+/// are what the page composed, to be shown but never written.
+ActionResult EncodeKeyboardAction(const ControlStates& states, CodeBytes& code, Reporter& reporter);
 
 }  // namespace vantrel

@@ -55,8 +55,8 @@ void KeyboardSettingDlg::OnInitDialog() {
     g_keyboardPage = this;
 }
 
-ActionResult KeyboardSettingDlg::GetAction(CodeBytes& code, Reporter& /*reporter*/) {
-    return EncodeKeyboardAction(ReadControlStates(), code);
+ActionResult KeyboardSettingDlg::GetAction(CodeBytes& code, Reporter& reporter) {
+    return EncodeKeyboardAction(ReadControlStates(), code, reporter);
 }
 
 void KeyboardSettingDlg::SetChecked(int id, bool checked) {

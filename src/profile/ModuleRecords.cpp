@@ -103,8 +103,11 @@ std::optional<RecordedKey> ReadRecordedKey(const YAML::Node& node, int slot,
             raw = profile_yaml::ReadRaw(it->second, mark, context, problems);
             sound = sound && raw.has_value();
         } else if (name == "action") {
-            vocabulary = profile_yaml::ReadActionMapping(it->second, mark, context, problems);
-            sound = sound && vocabulary.has_value();
+            // A form the profiles no longer take (a number not in decimal, a
+            // text of several characters, ...) is dropped, not a fault: the
+            // raw bytes say what was written.
+            profile_yaml::Problems dropped(problems.TextLanguage());
+            vocabulary = profile_yaml::ReadActionMapping(it->second, mark, context, dropped);
         } else if (name == "description" && it->second.IsScalar()) {
             key.description = it->second.Scalar();
         } else {

@@ -160,7 +160,10 @@ std::optional<std::array<std::uint8_t, N>> ReadHexBytes(const YAML::Node& value,
     return bytes;
 }
 
-enum class FieldKind { Flag, Text, Number };
+/// A flag; a text (a name, the character); a whole number; a number typed
+/// into an entry, kept as the text the vocabulary checks (its range is the
+/// vocabulary's).
+enum class FieldKind { Flag, Text, Number, EntryNumber };
 
 struct FieldRule {
     std::string_view name;
@@ -170,12 +173,13 @@ struct FieldRule {
 constexpr FieldRule kKeyboardFields[] = {
     {"ctrl", FieldKind::Flag},  {"alt", FieldKind::Flag},  {"shift", FieldKind::Flag},
     {"win", FieldKind::Flag},   {"key", FieldKind::Text},  {"fn", FieldKind::Number},
-    {"media", FieldKind::Text}, {"char", FieldKind::Text}, {"hid", FieldKind::Text},
+    {"media", FieldKind::Text}, {"char", FieldKind::Text}, {"hid", FieldKind::EntryNumber},
 };
 constexpr FieldRule kMouseFields[] = {
-    {"left", FieldKind::Flag},  {"middle", FieldKind::Flag}, {"right", FieldKind::Flag},
-    {"move", FieldKind::Text},  {"pixels", FieldKind::Text}, {"wheel", FieldKind::Text},
-    {"ticks", FieldKind::Text},
+    {"left", FieldKind::Flag},          {"middle", FieldKind::Flag},
+    {"right", FieldKind::Flag},         {"move", FieldKind::Text},
+    {"pixels", FieldKind::EntryNumber}, {"wheel", FieldKind::Text},
+    {"ticks", FieldKind::EntryNumber},
 };
 constexpr FieldRule kGamepadFields[] = {
     {"button", FieldKind::Number},
@@ -279,6 +283,21 @@ bool ReadFields(const YAML::Node& node, const YAML::Mark& where, const std::stri
                     continue;
                 }
                 field.text = value.Scalar();
+                break;
+            case FieldKind::EntryNumber:
+                if (!value.IsScalar()) {
+                    problems.AddInContext(PlaceOf(value, keyMark), context, kTakesNumberText,
+                                          {*name});
+                    sound = false;
+                    continue;
+                }
+                // Read as decimal and written plainly ("010" as "10"); any
+                // other text stays as given, for the vocabulary to refuse.
+                if (const std::optional<int> number = ReadInteger(value)) {
+                    field.text = std::to_string(*number);
+                } else {
+                    field.text = value.Scalar();
+                }
                 break;
             case FieldKind::Number:
                 if (const std::optional<int> number = ReadInteger(value)) {
@@ -406,13 +425,13 @@ std::optional<ReadAction> ReadVocabulary(ActionType type, const YAML::Node& node
         return std::nullopt;
     }
 
-    // The page itself refuses counts it cannot encode; its message is shown
-    // at the count.
+    // The page itself refuses what it cannot encode (a count, a character
+    // without a key usage); its message is shown at that field.
     PageMessages pageMessages(language);
     const ComposedAction composed = ComposeAction(options, pageMessages);
     if (composed.result.refused) {
         YAML::Mark place = kindMark;
-        for (const char* count : {"pixels", "ticks"}) {
+        for (const char* count : {"pixels", "ticks", "char"}) {
             if (const auto it = fields.find(count); it != fields.end()) {
                 place = it->second.mark;
             }

@@ -119,11 +119,11 @@ TEST(CommandLineTest, AnEqualsSignWithNothingAfterItIsTheEmptyText) {
         EXPECT_EQ(a.out, b.out);
         EXPECT_EQ(a.err, b.err);
     }
-    // The empty texts are what the pages do with empty entries.
-    EXPECT_EQ(RunCliWith({"vantrel-cli", "encode", "mouse", "--move", "up", "--pixels="}).out,
-              "00 00 MoveUp(0)Pixel\n");
-    EXPECT_EQ(RunCliWith({"vantrel-cli", "encode", "keyboard", "--char=", "--ctrl"}).out,
-              "01 00 CTRL\n");
+    // The empty texts are refused as any other count or character would be.
+    EXPECT_EQ(RunCliWith({"vantrel-cli", "encode", "mouse", "--move", "up", "--pixels="}).err,
+              "--pixels: 须为 0 到 127 之间的整数，不能是“”\n");
+    EXPECT_EQ(RunCliWith({"vantrel-cli", "encode", "keyboard", "--char=", "--ctrl"}).err,
+              "--char 只能是一个字符（给出了 0 个）\n");
 }
 
 // Each parameter out of its range is refused with the range, before the
@@ -141,9 +141,9 @@ TEST(CommandLineTest, ParameterRangesAreNamedInTheRefusal) {
         {{"--baud", "0", "--work-mode", "0", "--long-press", "2", "--debounce", "20"},
          "--long-press: 须为 0 到 1 之间的整数，不能是“2”\n"},
         {{"--baud", "0", "--work-mode", "0", "--long-press", "0", "--debounce", "9"},
-         "注意，按键消抖值不能小于10 MS\n"},
+         "--debounce: 须为 10 到 255 之间的整数，不能是“9”\n"},
         {{"--baud", "0", "--work-mode", "0", "--long-press", "0", "--debounce", "256"},
-         "注意，按键消抖值不能大于255 MS\n"},
+         "--debounce: 须为 10 到 255 之间的整数，不能是“256”\n"},
     };
     for (const auto& [options, refusal] : cases) {
         SCOPED_TRACE(refusal);

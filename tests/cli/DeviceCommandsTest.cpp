@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "CliTestSupport.h"
 #include "config/IniFile.h"
 
@@ -77,7 +80,7 @@ TEST_F(DeviceCommandsTest, WriteParamsKeepsTheUncontrolledBytes) {
     image[10] = 0x3C;
     SetImage(image);
     const CliRun run = Simulate({"write-params", "--baud", "3", "--work-mode", "2", "--long-press",
-                                 "0", "--debounce", " 25ms"});
+                                 "0", "--debounce", "25"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, " 配置写入完成\n");
     const Bytes parameters = {0x03, 0x02, 0x00, 0x00, 0x00, 0x00, 0x81, 0x00, 0x3C, 0x00, 25, 0x00};
@@ -91,10 +94,11 @@ TEST_F(DeviceCommandsTest, WriteParamsRefusesDebounceOutsideItsRange) {
         const char* message;
     };
     const Case cases[] = {
-        {"9", "注意，按键消抖值不能小于10 MS\n"},
-        {"abc", "注意，按键消抖值不能小于10 MS\n"},
-        {"256", "注意，按键消抖值不能大于255 MS\n"},
-        {"1000", "注意，按键消抖值不能大于255 MS\n"},
+        {"9", "--debounce: 须为 10 到 255 之间的整数，不能是“9”\n"},
+        {"abc", "--debounce: 须为 10 到 255 之间的整数，不能是“abc”\n"},
+        {"256", "--debounce: 须为 10 到 255 之间的整数，不能是“256”\n"},
+        {"1000", "--debounce: 须为 10 到 255 之间的整数，不能是“1000”\n"},
+        {" 25ms", "--debounce: 须为 10 到 255 之间的整数，不能是“ 25ms”\n"},
     };
     SetImage(FactoryImage());
     for (const Case& c : cases) {
@@ -168,7 +172,7 @@ TEST_F(DeviceCommandsTest, UsageErrorsExitWithTwoAndTouchNothing) {
 // anything is tried; no library wording, no outcome of a write.
 TEST_F(DeviceCommandsTest, KeyNumbersOutsideOneToSixtyFourAreRefused) {
     SetImage(FactoryImage());
-    for (const char* number : {"0", "65", "1000"}) {
+    for (const char* number : {"0", "65", "1000", "-1"}) {
         SCOPED_TRACE(number);
         for (const std::vector<std::string>& action :
              {std::vector<std::string>{"--type", "0", "--code", "00", "3A"},
@@ -288,20 +292,130 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DeviceCommandsTest, RefusedActionWritesNothing) {
     ASSERT_EQ(Simulate({"find"}).status, 0);
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--move", "down", "--pixels", "128"}, "向下像素移动数值设置过大,设置值不应超过127\n"},
-        {{"--move", "up", "--pixels", "-1"}, "向上像素移动数值设置过大,设置值不应超过127\n"},
-        {{"--move", "left", "--pixels", "300"}, "向左像素移动数值设置过大,设置值不应超过127\n"},
-        {{"--wheel", "forward", "--ticks", "-1"}, "滚动刻度数值设置过大,设置值不应超过127\n"},
+    struct Case {
+        std::vector<std::string> action;
+        int status;
+        std::string err;
     };
-    for (const auto& [options, message] : cases) {
-        std::vector<std::string> args = {"write-key", "2", "mouse"};
-        args.insert(args.end(), options.begin(), options.end());
+    const Case cases[] = {
+        // The page refuses a character that no key usage stands for.
+        {{"keyboard", "--char", "中"}, 1, "字符“中”没有对应的按键用法码，不能写入\n"},
+        {{"keyboard", "--shift", "--char", "丂"}, 1, "字符“丂”没有对应的按键用法码，不能写入\n"},
+        // Refused on the command line before the page sees them.
+        {{"keyboard", "--char", "中文"}, 2, "--char 只能是一个字符（给出了 2 个）\n"},
+        {{"mouse", "--move", "down", "--pixels", "128"},
+         2,
+         "--pixels: 须为 0 到 127 之间的整数，不能是“128”\n"},
+        {{"mouse", "--wheel", "forward", "--ticks", "-1"},
+         2,
+         "--ticks: 须为 0 到 127 之间的整数，不能是“-1”\n"},
+        {{"keyboard", "--hid", "0x10"}, 2, "--hid: 须为 0 到 255 之间的整数，不能是“0x10”\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> args = {"write-key", "2"};
+        args.insert(args.end(), c.action.begin(), c.action.end());
         const CliRun run = Simulate(args);
-        EXPECT_EQ(run.status, 1) << message;
+        EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, message);
+        EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Image(), FactoryImage());
+        EXPECT_FALSE(std::filesystem::exists(m_sandbox.DataDir() / "modules.yaml"));
+    }
+}
+
+// Every number of the device commands is decimal: "010" is 10, and whatever
+// else ("0x10", "1e3", "1.5", "abc", the empty text, a number outside the
+// range) is refused with the option's own message, writing nothing.
+TEST_F(DeviceCommandsTest, NumbersAreDecimal) {
+    struct Taken {
+        std::vector<std::string> args;
+        std::size_t address;
+        Bytes bytes;  ///< what stands there afterwards
+    };
+    const Taken taken[] = {
+        {{"write-key", "010", "--type", "0", "--code", "00", "04"}, 28 + 3 * 9, {0x09, 0x00, 0x04}},
+        {{"write-key", "08", "--type", "0", "--code", "00", "04"}, 28 + 3 * 7, {0x07, 0x00, 0x04}},
+        {{"write-key", "+7", "--type", "01", "--code", "00", "04"}, 28 + 3 * 6, {0x46, 0x00, 0x04}},
+        {{"write-key", "012", "keyboard", "--fn", "010"}, 28 + 3 * 11, {0x0B, 0x00, 0x43}},
+        {{"write-key", "1", "keyboard", "--hid", "010"}, 28, {0x00, 0x00, 0x0A}},
+        {{"write-key", "1", "mouse", "--move", "up", "--pixels", "010"}, 28, {0x40, 0x00, 0x0A}},
+        {{"write-key", "1", "gamepad", "--button", "+3"}, 28, {0x80, 0x03, 0x00}},
+        {{"write-params", "--baud", "03", "--work-mode", "+1", "--long-press", "00", "--debounce",
+          "010"},
+         2,
+         {0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x38, 0x00, 0x0A}},
+    };
+    for (const Taken& c : taken) {
+        SCOPED_TRACE(c.args.at(1));
+        SetImage(FactoryImage());
+        const CliRun run = Simulate(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Bytes image = Image();
+        EXPECT_EQ(Bytes(image.begin() + static_cast<std::ptrdiff_t>(c.address),
+                        image.begin() + static_cast<std::ptrdiff_t>(c.address + c.bytes.size())),
+                  c.bytes);
+    }
+
+    const std::vector<std::string> refusedForms = {
+        "0x10", "1e3", "1.5", "abc", "", "99999999999999999999", "1 ", "１"};
+    struct Option {
+        std::function<std::vector<std::string>(const std::string&)> args;
+        std::function<std::string(const std::string&)> message;
+    };
+    const auto range = [](const char* option, int low, int high) {
+        return [option, low, high](const std::string& text) {
+            return std::string(option) + ": 须为 " + std::to_string(low) + " 到 " +
+                   std::to_string(high) + " 之间的整数，不能是“" + text + "”\n";
+        };
+    };
+    const auto params = [](const std::string& option, const std::string& text) {
+        std::vector<std::string> args = {"write-params", "--baud", "0",          "--work-mode", "0",
+                                         "--long-press", "0",      "--debounce", "20"};
+        *(std::find(args.begin(), args.end(), option) + 1) = text;
+        return args;
+    };
+    const Option options[] = {
+        {[](const std::string& n) {
+             return std::vector<std::string>{"write-key", n, "--type", "0", "--code", "00", "04"};
+         },
+         [](const std::string& n) { return "KEY-" + n + "：按键编号只能是 1 到 64\n"; }},
+        {[](const std::string& n) {
+             return std::vector<std::string>{"write-key", "1", "--type", n, "--code", "00", "04"};
+         },
+         range("--type", 0, 2)},
+        {[](const std::string& n) {
+             return std::vector<std::string>{"write-key", "1", "keyboard", "--fn", n};
+         },
+         range("--fn", 1, 12)},
+        {[](const std::string& n) {
+             return std::vector<std::string>{"write-key", "1", "keyboard", "--hid", n};
+         },
+         range("--hid", 0, 255)},
+        {[](const std::string& n) {
+             return std::vector<std::string>{"write-key", "1",       "mouse", "--wheel",
+                                             "forward",   "--ticks", n};
+         },
+         range("--ticks", 0, 127)},
+        {[&](const std::string& n) { return params("--baud", n); }, range("--baud", 0, 3)},
+        {[&](const std::string& n) { return params("--work-mode", n); },
+         range("--work-mode", 0, 4)},
+        {[&](const std::string& n) { return params("--long-press", n); },
+         range("--long-press", 0, 1)},
+        {[&](const std::string& n) { return params("--debounce", n); },
+         range("--debounce", 10, 255)},
+    };
+    SetImage(FactoryImage());
+    for (const Option& option : options) {
+        for (const std::string& form : refusedForms) {
+            const std::vector<std::string> args = option.args(form);
+            SCOPED_TRACE(args.at(0) + " … \"" + form + "\"");
+            const CliRun run = Simulate(args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, option.message(form));
+            EXPECT_EQ(Image(), FactoryImage());
+        }
     }
 }
 

@@ -97,16 +97,21 @@ TEST_F(ProfileCommandsTest, ABrokenProfileWritesNothing) {
         {"slot", "keys:\n  65: {gamepad: {button: 1}}\n",
          "2:3: KEY-65: key numbers run from 1 to 64"},
         {"pixels", "keys:\n  1: {keyboard: {key: esc}}\n  2: {mouse: {move: right, pixels: 128}}\n",
-         "3:36: KEY-2: The move to the right is too large: it cannot be more than 127 pixels."},
+         "3:36: KEY-2: pixels takes a decimal whole number from 0 to 127, not \"128\""},
         {"debounce", "parameters: {work-mode: 2, long-press-repeat: no, debounce: 300}\n",
          "1:61: parameters: Note: the key debounce time cannot be more than 255 ms."},
         {"twice", "keys:\n  1: {gamepad: {}}\n  1: {gamepad: {}}\n",
          "3:3: KEY-1 is given twice (first at line 2, column 3)"},
         {"type", "keys:\n  1: {keyboard: {ctrl: 2}}\n", "2:24: KEY-1: ctrl takes true or false"},
         {"negative pixels", "keys:\n  1: {mouse: {move: up, pixels: \"-1\"}}\n",
-         "2:33: KEY-1: The upward move is too large: it cannot be more than 127 pixels."},
+         "2:33: KEY-1: pixels takes a decimal whole number from 0 to 127, not \"-1\""},
         {"negative ticks", "keys:\n  1: {mouse: {wheel: backward, ticks: -5}}\n",
-         "2:39: KEY-1: The wheel tick count is too large: it cannot be more than 127."},
+         "2:39: KEY-1: ticks takes a decimal whole number from 0 to 127, not \"-5\""},
+        {"hid in hex", "keys:\n  1: {keyboard: {hid: 0x10}}\n",
+         "2:23: KEY-1: hid takes a decimal whole number from 0 to 255, not \"0x10\""},
+        // The page refuses a character that no key usage stands for.
+        {"char without usage", "keys:\n  1: {keyboard: {key: esc}}\n  2: {keyboard: {char: 中}}\n",
+         "3:24: KEY-2: No key usage stands for the character \"中\": it cannot be written"},
         {"not UTF-8", "keys:\n  1: {keyboard: {ctrl: true, char: \"a\xFF\"}}\n",
          "2:36: KEY-1: char is not valid UTF-8 text"},
         {"not UTF-8 name", "keys:\n  1: {mouse: {move: \"up\xC0\xAF\"}}\n",
@@ -170,23 +175,21 @@ TEST_F(ProfileCommandsTest, ProblemsAreToldInTheRunsLanguage) {
     }
 }
 
-// A text far longer than an entry holds is applied as the page would take it
-// typed in, and the record keeps no more than that either.
-TEST_F(ProfileCommandsTest, ALongTextIsKeptAsTheEntryHoldsIt) {
+// char takes one character: a long text is refused whatever its length,
+// with its length rather than the text itself, and nothing is written.
+TEST_F(ProfileCommandsTest, ALongTextIsRefused) {
     const std::string typed(2'000'000, 'x');
-    const std::string kept(kEntryTextLimit, 'x');
     const fs::path file =
         WriteProfile("keys:\n  1: {keyboard: {ctrl: true, char: \"" + typed + "\"}}\n");
+    m_box.SetImage(test::FactoryImage());
     const CliRun run = Run({"apply", file.string()});
-    ASSERT_EQ(run.status, 0) << run.err.substr(0, 200);
-    EXPECT_EQ(run.out, "KEY-1 = " + kept + "+CTRL\n");
-
-    EXPECT_LT(fs::file_size(m_box.DataDir() / "modules.yaml"), 4 * kEntryTextLimit);
-    const std::string exported = Export();
-    EXPECT_NE(exported.find("  1: {keyboard: {ctrl: true, char: \"" + kept + "\"}}  # " + kept +
-                            "+CTRL\n"),
-              std::string::npos);
-    EXPECT_LT(exported.size(), 4 * kEntryTextLimit);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, file.string() +
+                           ":2:36: KEY-1: char takes one character (2000000 given)\n"
+                           "Nothing was written.\n");
+    EXPECT_EQ(m_box.Image(), test::FactoryImage());
+    EXPECT_FALSE(fs::exists(m_box.DataDir() / "modules.yaml"));
 }
 
 // Every slot the record names is written: one beyond the configuration's
@@ -289,7 +292,7 @@ TEST_F(ProfileCommandsTest, AnInvalidModuleStopsBeforeAnyWrite) {
 
 TEST_F(ProfileCommandsTest, ExportGivesBackWhatWasWrittenAndAppliesByteForByte) {
     ASSERT_EQ(Run({"write-key", "1", "--type", "1", "--code", "05", "FA"}).status, 0);
-    ASSERT_EQ(Run({"write-key", "2", "keyboard", "--shift", "--hid", "300"}).status, 0);
+    ASSERT_EQ(Run({"write-key", "2", "keyboard", "--shift", "--hid", "044"}).status, 0);
     ASSERT_EQ(Run({"write-key", "4", "gamepad", "--button", "8"}).status, 0);
     ASSERT_EQ(Run({"write-params", "--baud", "0", "--work-mode", "1", "--long-press", "0",
                    "--debounce", "55"})
@@ -307,7 +310,7 @@ TEST_F(ProfileCommandsTest, ExportGivesBackWhatWasWrittenAndAppliesByteForByte) 
     EXPECT_NE(text.find("parameters:\n  work-mode: 1\n  long-press-repeat: yes\n  debounce: 55\n"
                         "keys:\n"
                         "  1: {raw: {type: 1, code: [05, FA]}}  # 05 FA\n"
-                        "  2: {keyboard: {shift: true, hid: \"300\"}}  # SHIFT+HID(300)\n"
+                        "  2: {keyboard: {shift: true, hid: \"44\"}}  # SHIFT+HID(44)\n"
                         "  4: {gamepad: {button: 8}}  # GameKey8\n"),
               std::string::npos)
         << text;

@@ -64,11 +64,11 @@ TEST(ActionDecoding, EveryDecodedActionComposesExactlyItsCodeBytes) {
 }
 
 // What an operator can write with the vocabulary, enumerated here without
-// the decoders' choice of texts: other characters, numbers that wrap, counts
-// that are not plain digits.
+// the decoders' choice of texts: other characters, numbers with a sign or
+// leading zeros.
 
 std::vector<std::string> CharacterTexts() {
-    std::vector<std::string> texts = {"abc", "Zq", "€uro", "é", "\xF0\x9F\x98\x80"};
+    std::vector<std::string> texts = {"€", "é", "\xF0\x9F\x98\x80"};
     for (int byte = 0x01; byte <= 0x7F; ++byte) {
         texts.emplace_back(1, static_cast<char>(byte));
     }
@@ -84,7 +84,7 @@ std::vector<std::string> CharacterTexts() {
 }
 
 std::vector<std::string> HidTexts() {
-    std::vector<std::string> texts = {"", "300", "-1", "4294967300", "abc", " 7z", "0x1E"};
+    std::vector<std::string> texts = {"+7", "007", "-0", "0255"};
     for (int n = 0; n <= 255; ++n) {
         texts.push_back(std::to_string(n));
     }
@@ -92,8 +92,7 @@ std::vector<std::string> HidTexts() {
 }
 
 std::vector<std::optional<std::string>> CountTexts() {
-    std::vector<std::optional<std::string>> texts = {std::nullopt, "-1",   "128",  "abc",
-                                                     " +7px",      "0042", "99999"};
+    std::vector<std::optional<std::string>> texts = {std::nullopt, "+7", "0042", "-0"};
     for (int n = 0; n <= 127; ++n) {
         texts.emplace_back(std::to_string(n));
     }
@@ -174,7 +173,7 @@ TEST(ActionDecoding, EveryProducibleActionDecodes) {
             << ActionToYaml(ProfileAction(options));
         const ComposedAction action = ComposeAction(options, reporter);
         if (action.result.refused) {
-            continue;  // a count outside 0-127 gives no action
+            continue;  // a character without a key usage gives no action
         }
         ++composed;
         const std::optional<DecodedAction> decoded = DecodeAction(action.type, action.code);
@@ -236,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"SpaceKey", kKeyboard, {0x00, 0x2C}, "{keyboard: {key: \"space\"}}", "NULL"},
         DecodeCase{"HidCode", kKeyboard, {0x00, 0x04}, "{keyboard: {hid: \"4\"}}", "HID(4)"},
         DecodeCase{"Mute", kKeyboard, {0x20, 0x10}, "{keyboard: {media: \"mute\"}}", "MUTE"},
-        // CTRL with MUTE gives these bytes too, described as "MUTE" alone.
+        // Ctrl and the usage of MUTE's mask; MUTE with Ctrl gives 20 10.
         DecodeCase{"CtrlHidNotCtrlMute",
                    kKeyboard,
                    {0x01, 0x10},
@@ -251,9 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "A+SHIFT"},
         // Fewer boxes first: "!" rather than "1+SHIFT".
         DecodeCase{"ShiftedSymbol", kKeyboard, {0x42, 0x1E}, "{keyboard: {char: \"!\"}}", "!"},
-        // The euro sign is GBK 0x80, which sets the Ctrl bit.
-        DecodeCase{"EuroSetsCtrlBit", kKeyboard, {0x41, 0x00}, "{keyboard: {char: \"€\"}}", "€"},
-        // Any modifier clears the multimedia bit; nothing sets it without a key.
+        // A typed character without a key usage is refused: the euro sign
+        // (GBK 0x80, which sets the Ctrl bit) and 中 (GBK D6 D0) give no action.
+        DecodeCase{"EuroHasNoUsage", kKeyboard, {0x41, 0x00}, "nothing"},
+        DecodeCase{"TypedCharacterWithoutUsage", kKeyboard, {0x40, 0x00}, "nothing"},
+        // A multimedia key takes no modifier; nothing sets the multimedia bit
+        // without a key.
         DecodeCase{"MultimediaBitWithCtrl", kKeyboard, {0x21, 0x10}, "nothing"},
         DecodeCase{"MultimediaBitWithoutKey", kKeyboard, {0x20, 0x00}, "nothing"}),
     [](const auto& info) { return std::string(info.param.name); });

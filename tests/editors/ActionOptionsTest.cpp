@@ -20,7 +20,7 @@ TEST(ActionOptionsValidation, AcceptsSoundOptions) {
     EXPECT_EQ(ValidateActionOptions(mouse, Language::English), Faults{});
     mouse.move.reset();
     mouse.wheel = "backward";
-    mouse.ticks = "not a number";  // texts are taken as typed
+    mouse.ticks = "+007";  // a decimal number, sign and leading zeros allowed
     EXPECT_EQ(ValidateActionOptions(mouse, Language::English), Faults{});
 
     EXPECT_EQ(ValidateActionOptions(GamepadOptions{8}, Language::English), Faults{});
@@ -78,6 +78,67 @@ TEST(ActionOptionsValidation, NamesEveryFault) {
         std::sort(faults.begin(), faults.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(faults, expected) << c.name;
+    }
+}
+
+// What is typed into an entry on the command line or in a profile is a whole
+// decimal number within the entry's range: the page's own readings (a leading
+// number, none as 0, modulo 256) would write another number than the one
+// given. --char takes one character.
+TEST(ActionOptionsValidation, EntryNumbersAreDecimalAndCharIsOneCharacter) {
+    struct Form {
+        const char* name;
+        std::string text;
+        bool hidTakes;    ///< 0-255
+        bool countTakes;  ///< 0-127
+    };
+    const Form forms[] = {
+        {"leading zero", "010", true, true},
+        {"plus sign", "+7", true, true},
+        {"minus zero", "-0", true, true},
+        {"highest count", "127", true, true},
+        {"above the counts", "128", true, false},
+        {"highest usage", "255", true, false},
+        {"above the usages", "256", false, false},
+        {"negative", "-1", false, false},
+        {"hex", "0x10", false, false},
+        {"exponent", "1e3", false, false},
+        {"fraction", "1.5", false, false},
+        {"letters", "abc", false, false},
+        {"number then letters", "12abc", false, false},
+        {"blank before", " 7", false, false},
+        {"empty", "", false, false},
+        {"huge", "99999999999999999999", false, false},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const auto faultsOf = [](const ActionOptions& options) {
+            return ValidateActionOptions(options, Language::English);
+        };
+        const auto refusal = [&form](const char* option, int high) {
+            return Faults{std::string(option) + " takes a decimal whole number from 0 to " +
+                          std::to_string(high) + ", not \"" + form.text + "\""};
+        };
+        EXPECT_EQ(faultsOf(KeyboardOptions{.hid = form.text}),
+                  form.hidTakes ? Faults{} : refusal("--hid", 255));
+        EXPECT_EQ(faultsOf(MouseOptions{.move = "up", .pixels = form.text}),
+                  form.countTakes ? Faults{} : refusal("--pixels", 127));
+        EXPECT_EQ(faultsOf(MouseOptions{.wheel = "forward", .ticks = form.text}),
+                  form.countTakes ? Faults{} : refusal("--ticks", 127));
+    }
+
+    const std::pair<std::string, Faults> characters[] = {
+        {"a", {}},
+        {"中", {}},  // one character; the page refuses it when composing
+        {"\xF0\x9F\x98\x80", {}},
+        {"", {"--char takes one character (0 given)"}},
+        {"ab", {"--char takes one character (2 given)"}},
+        {"中文字", {"--char takes one character (3 given)"}},
+    };
+    for (const auto& [text, faults] : characters) {
+        EXPECT_EQ(ValidateActionOptions(KeyboardOptions{.character = text}, Language::English),
+                  faults)
+            << text;
     }
 }
 
@@ -153,9 +214,20 @@ TEST(ComposeAction, RunsThePagesEncoder) {
     const ComposedAction refused =
         ComposeAction(MouseOptions{.wheel = "forward", .ticks = "200"}, reporter);
     EXPECT_TRUE(refused.result.refused);
+    EXPECT_FALSE(refused.result.showable);
     EXPECT_EQ(refused.result.description, "");
     EXPECT_EQ(reporter.Messages(),
               std::vector<std::string>{"滚动刻度数值设置过大,设置值不应超过127"});
+
+    // A character without a key usage: refused, its action whole.
+    reporter.Clear();
+    const ComposedAction keyless = ComposeAction(KeyboardOptions{.character = "中"}, reporter);
+    EXPECT_TRUE(keyless.result.refused);
+    EXPECT_TRUE(keyless.result.showable);
+    EXPECT_EQ(keyless.code, (CodeBytes{0x40, 0x00}));
+    EXPECT_EQ(keyless.result.description, "中");
+    EXPECT_EQ(reporter.Messages(),
+              std::vector<std::string>{"字符“中”没有对应的按键用法码，不能写入"});
 }
 
 TEST(ActionOptionsValidation, RefusesNamesAndTextsThatAreNotUtf8) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EncoderTestSupport.h"
+#include "core/Reporter.h"
+#include "editors/ActionDecoding.h"
 
 namespace vantrel {
 namespace {
@@ -48,14 +50,20 @@ ControlStates HidTyped(const std::string& text, std::initializer_list<int> modif
 
 class KeyboardEncoderTest : public ::testing::TestWithParam<EncoderCase> {};
 
+// A refused case is a typed character without a key usage: the bytes and
+// the description are composed all the same, and the one message names the
+// character.
 TEST_P(KeyboardEncoderTest, GivesCodeBytesAndDescription) {
     const EncoderCase& c = GetParam();
+    RecordingReporter reporter;
     CodeBytes code{0, 0};
-    const ActionResult result = EncodeKeyboardAction(c.states, code);
+    const ActionResult result = EncodeKeyboardAction(c.states, code, reporter);
     EXPECT_EQ(code[0], c.byte0);
     EXPECT_EQ(code[1], c.byte1);
     EXPECT_EQ(result.description, c.description);
-    EXPECT_FALSE(result.refused);
+    EXPECT_EQ(result.refused, c.refused);
+    EXPECT_EQ(result.showable, c.refused);
+    EXPECT_EQ(reporter.Messages().size(), c.refused ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncoderCase{"AltSpace", KeyClicked(kSpace, kSpecialNone, {kAlt}), 0x04, 0x2C, "ALT+NULL"},
         EncoderCase{"LeftArrow", KeyClicked(kLeft, kSpecialNone), 0x00, 0x50, "LEFT"},
         EncoderCase{"Mute", KeyClicked(kMute, kMediaNone), 0x20, 0x10, "MUTE"},
-        // Any modifier clears the multimedia bit, and the multimedia name drops them.
-        EncoderCase{"CtrlMute", KeyClicked(kMute, kMediaNone, {kCtrl}), 0x01, 0x10, "MUTE"},
+        // A multimedia key takes no modifier (see MultimediaKeysTakeNoModifier).
+        EncoderCase{"CtrlMute", KeyClicked(kMute, kMediaNone, {kCtrl}), 0x20, 0x10, "MUTE"},
         EncoderCase{"FastForward", KeyClicked(kFastForward, kMediaNone), 0x20, 0x40,
                     "Fast Forward"},
         // Text left in the character entry is ignored once a key radio is clicked.
@@ -114,13 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
         EncoderCase{"LeadingBlankIsKept", CharTyped(" a"), 0x40, 0x2C, " a"},
         // Chinese characters: the first GBK byte is what counts.
         EncoderCase{"GbkLeadB0", CharTyped("啊"), 0x40, 0x28, "啊"},
-        EncoderCase{"GbkLeadD6Unmapped", CharTyped("中"), 0x40, 0x00, "中"},
-        EncoderCase{"GbkLead81SetsShiftBit", CharTyped("丂"), 0x42, 0x00, "丂"},
-        EncoderCase{"GbkLead87SetsBit7", CharTyped("嘆"), 0xC0, 0x00, "嘆"},
-        EncoderCase{"EuroIsGbk80", CharTyped("€", {kAlt}), 0x45, 0x00, "€+ALT"},
+        // A first byte without a usage: composed, then refused.
+        EncoderCase{"GbkLeadD6Unmapped", CharTyped("中"), 0x40, 0x00, "中", true},
+        EncoderCase{"GbkLead81SetsShiftBit", CharTyped("丂"), 0x42, 0x00, "丂", true},
+        EncoderCase{"GbkLead87SetsBit7", CharTyped("嘆"), 0xC0, 0x00, "嘆", true},
+        EncoderCase{"EuroIsGbk80", CharTyped("€", {kAlt}), 0x45, 0x00, "€+ALT", true},
+        EncoderCase{"ControlCharacter", CharTyped("\t"), 0x40, 0x00, "\t", true},
         // No GBK code: no byte to map, nothing breaks.
-        EncoderCase{"NotInGbk", CharTyped("😀x"), 0x40, 0x00, "😀x"},
-        EncoderCase{"InvalidUtf8", CharTyped("\xFF"), 0x40, 0x00, "\xFF"},
+        EncoderCase{"NotInGbk", CharTyped("😀x"), 0x40, 0x00, "😀x", true},
+        EncoderCase{"InvalidUtf8", CharTyped("\xFF"), 0x40, 0x00, "\xFF", true},
         // Both entries hold text and both "无" are checked: the character entry wins,
         // whatever its own "无" says.
         EncoderCase{"CharacterEntryBeforeHidEntry",
@@ -158,9 +168,56 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyboardEncoder, ChangesOnlyTheBitsItNames) {
     // Code byte 1 keeps a value the caller left there when nothing sets it.
+    RecordingReporter reporter;
     CodeBytes code{0x00, 0x99};
-    EncodeKeyboardAction(States({kSpecialNone, kFnNone, kMediaNone}), code);
+    EncodeKeyboardAction(States({kSpecialNone, kFnNone, kMediaNone}), code, reporter);
     EXPECT_EQ(code[1], 0x99);
+}
+
+// The window, the command line and profiles all compose through this
+// encoder: for every multimedia key and every set of modifier boxes the bytes
+// are the multimedia bit and the key's mask, which is what the description,
+// the key's name alone, says.
+TEST(KeyboardEncoder, MultimediaKeysTakeNoModifier) {
+    const int modifierIds[] = {kCtrl, kAlt, kShift, kWin};
+    for (const KeyboardKey& key : KeyboardKeyTable()) {
+        if (key.kind != KeyboardKeyKind::Multimedia) {
+            continue;
+        }
+        for (unsigned mask = 0; mask < 16; ++mask) {
+            SCOPED_TRACE(std::string(key.name) + " with modifier mask " + std::to_string(mask));
+            ControlStates states = KeyClicked(key.controlId, kMediaNone);
+            for (unsigned bit = 0; bit < 4; ++bit) {
+                if ((mask & (1u << bit)) != 0) {
+                    states.checked.insert(modifierIds[bit]);
+                }
+            }
+            RecordingReporter reporter;
+            CodeBytes code{0, 0};
+            const ActionResult result = EncodeKeyboardAction(states, code, reporter);
+            EXPECT_EQ(code, (CodeBytes{0x20, key.code}));
+            EXPECT_EQ(result.description, key.name);
+            EXPECT_FALSE(result.refused);
+            // Read back, the bytes name the same key.
+            const std::optional<DecodedAction> decoded = DecodeKeyboardAction(code);
+            ASSERT_TRUE(decoded.has_value());
+            EXPECT_EQ(decoded->description, key.name);
+        }
+    }
+}
+
+TEST(KeyboardEncoder, RefusalNamesTheFirstCharacter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"中", "中"}, {"中文", "中"}, {"中a", "中"}, {"😀x", "😀"}, {"\xFF", "\xEF\xBF\xBD"},
+    };
+    for (const auto& [typed, named] : cases) {
+        SCOPED_TRACE(typed);
+        RecordingReporter reporter;
+        CodeBytes code{0, 0};
+        EXPECT_TRUE(EncodeKeyboardAction(CharTyped(typed), code, reporter).refused);
+        EXPECT_EQ(reporter.Messages(), std::vector<std::string>{"字符“" + std::string(named) +
+                                                                "”没有对应的按键用法码，不能写入"});
+    }
 }
 
 TEST(KeyboardKeyTable, CoversEveryKeyRadioOnce) {

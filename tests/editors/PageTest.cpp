@@ -131,7 +131,8 @@ TEST_F(KeyboardPageTest, KeyClicksResetTheOtherGroupsAndMarkBothEntriesUnused) {
     EXPECT_EQ(RunGetAction(), (Result{0x01, 0x3E, "CTRL+F5", false}));
     Click(1055);  // 静音
     EXPECT_EQ(Checked(), (std::set<int>{1016, 1022, 1041, 1055, 1067, 1068}));
-    EXPECT_EQ(RunGetAction(), (Result{0x01, 0x10, "MUTE", false}));
+    // A multimedia key takes no modifier: Ctrl stays checked, but is not sent.
+    EXPECT_EQ(RunGetAction(), (Result{0x20, 0x10, "MUTE", false}));
     // The multimedia "无" has the multimedia keys' handler.
     Click(1054);
     EXPECT_EQ(Checked(), (std::set<int>{1016, 1022, 1041, 1054, 1067, 1068}));

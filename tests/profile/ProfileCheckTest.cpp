@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +73,8 @@ TEST(ProfileCheckTest, ReportsEveryFaultWithItsLineAndColumn) {
          "prtsc, power, tab, caps, pgup, pgdn, space, up, down, left, right)"},
         {8, 22, "KEY-2: fn takes 1 to 12, not 13"},
         {8, 31, "KEY-2: alt takes true or false"},
-        {9, 33, "KEY-3: The upward move is too large: it cannot be more than 127 pixels."},
-        {10, 38, "KEY-4: The wheel tick count is too large: it cannot be more than 127."},
+        {9, 33, "KEY-3: pixels takes a decimal whole number from 0 to 127, not \"200\""},
+        {10, 38, "KEY-4: ticks takes a decimal whole number from 0 to 127, not \"128\""},
         {11, 7, "KEY-5: use at most one of move and wheel"},
         {12, 23, "KEY-6: pixels needs move"},
         {13, 3, "KEY-3 is given twice (first at line 9, column 3)"},
@@ -265,12 +268,12 @@ TEST(ProfileCheckTest, ASoundProfileGivesTheRecordsInSlotOrder) {
 // would take for something else included.
 TEST(ProfileCheckTest, WrittenProfilesReadBackToTheSameRecords) {
     std::vector<ProfileKeyEntry> keys;
-    const char* texts[] = {"\"", "#", ":", "-x", " ", "中", "a\\b", "yes", "~"};
+    const char* texts[] = {"\"", "#", ":", "-", " ", "啊", "\\", "y", "~", "&", "*", "!"};
     int number = 1;
     for (const char* text : texts) {
         keys.push_back({number++, ActionOptions(KeyboardOptions{.character = text}), text});
     }
-    keys.push_back({number++, ActionOptions(KeyboardOptions{.ctrl = true, .hid = " 12"}), "x\ny"});
+    keys.push_back({number++, ActionOptions(KeyboardOptions{.ctrl = true, .hid = "12"}), "x\ny"});
     keys.push_back({number++,
                     ActionOptions(MouseOptions{.right = true, .move = "left", .pixels = "127"}),
                     ""});
@@ -294,6 +297,167 @@ TEST(ProfileCheckTest, WrittenProfilesReadBackToTheSameRecords) {
             EXPECT_EQ(key.description, texts[i]);
         }
     }
+}
+
+// Every number of a profile is read as a whole decimal number: "010" is 10,
+// and any other text ("0x10", "1e3", "1.5", "abc", the empty one) is refused,
+// as a number outside the field's range is, with the field's own message at
+// the value's place. Nothing is written from a refused profile.
+TEST(ProfileCheckTest, NumbersAreDecimal) {
+    struct Form {
+        const char* yaml;
+        std::string text;          ///< the scalar's text
+        std::optional<int> value;  ///< the number it is read as, if any
+    };
+    const Form forms[] = {
+        {"010", "010", 10},
+        {"+7", "+7", 7},
+        {"08", "08", 8},
+        {"0x10", "0x10", std::nullopt},
+        {"1e3", "1e3", std::nullopt},
+        {"1.5", "1.5", std::nullopt},
+        {"abc", "abc", std::nullopt},
+        {"\"\"", "", std::nullopt},
+        {"\"7 \"", "7 ", std::nullopt},
+        {"99999999999999999999", "99999999999999999999", std::nullopt},
+        {"256", "256", 256},
+        {"-1", "-1", -1},
+    };
+    using Refusal = std::function<std::string(const Form&)>;
+    struct Field {
+        const char* name;
+        std::string before;  ///< the profile up to the value
+        std::string after;
+        int low;
+        int high;
+        std::function<int(const ProfilePlan&)> read;  ///< the number the plan holds
+        Refusal refusal;
+    };
+    const auto number = [](const char* context, const char* field, int low, int high) {
+        return [=](const Form& form) {
+            return std::string(context) + ": " + field +
+                   (form.value ? " takes " + std::to_string(low) + " to " + std::to_string(high) +
+                                     ", not " + std::to_string(*form.value)
+                               : std::string(" takes a whole number"));
+        };
+    };
+    const auto entry = [](const char* field, int high) {
+        return [=](const Form& form) {
+            return std::string("KEY-1: ") + field + " takes a decimal whole number from 0 to " +
+                   std::to_string(high) + ", not \"" + form.text + "\"";
+        };
+    };
+    const auto fixed = [](std::string message) {
+        return [message](const Form&) { return message; };
+    };
+    const auto code = [](int byte) {
+        return [byte](const ProfilePlan& plan) { return int{plan.keys.at(0).code.at(byte)}; };
+    };
+    const Field fields[] = {
+        {"fn", "keys:\n  1: {keyboard: {fn: ", "}}\n", 1, 12,
+         [](const ProfilePlan& plan) { return plan.keys.at(0).code[1] - 0x39; },
+         number("KEY-1", "fn", 1, 12)},
+        {"button", "keys:\n  1: {gamepad: {button: ", "}}\n", 1, 8, code(0),
+         number("KEY-1", "button", 1, 8)},
+        {"hid", "keys:\n  1: {keyboard: {hid: ", "}}\n", 0, 255, code(1), entry("hid", 255)},
+        {"pixels", "keys:\n  1: {mouse: {move: up, pixels: ", "}}\n", 0, 127, code(1),
+         entry("pixels", 127)},
+        {"ticks", "keys:\n  1: {mouse: {wheel: forward, ticks: ", "}}\n", 0, 127, code(1),
+         entry("ticks", 127)},
+        {"raw type", "keys:\n  1: {raw: {type: ", ", code: [00, 04]}}\n", 0, 2,
+         [](const ProfilePlan& plan) { return static_cast<int>(plan.keys.at(0).type); },
+         fixed("KEY-1: type takes 0 (keyboard), 1 (mouse) or 2 (gamepad)")},
+        {"key number", "keys:\n  ", ": {gamepad: {}}\n", 1, 64,
+         [](const ProfilePlan& plan) { return plan.keys.at(0).keyNumber; },
+         [](const Form& form) {
+             return form.value
+                        ? "KEY-" + std::to_string(*form.value) + ": key numbers run from 1 to 64"
+                        : "keys: expected a key number (N for KEY-N), not \"" + form.text + "\"";
+         }},
+        {"baud", "parameters: {baud: ", ", work-mode: 2, long-press-repeat: no, debounce: 40}\n", 0,
+         3, [](const ProfilePlan& plan) { return plan.parameters->baud; },
+         fixed("parameters: baud takes 0 (off), 1 (4800), 2 (9600) or 3 (115200)")},
+        {"work-mode", "parameters: {work-mode: ", ", long-press-repeat: no, debounce: 40}\n", 0, 4,
+         [](const ProfilePlan& plan) { return plan.parameters->workMode; },
+         fixed("parameters: work-mode takes 0 (keyboard), 1 (mouse), 2 (keyboard and mouse), 3 "
+               "(gamepad) or 4 (keyboard, mouse and gamepad)")},
+        {"debounce", "parameters: {work-mode: 2, long-press-repeat: no, debounce: ", "}\n", 10, 255,
+         [](const ProfilePlan& plan) { return plan.parameters->debounceMs; },
+         [](const Form& form) {
+             return std::string("parameters: ") +
+                    (!form.value ? "debounce takes a whole number of ms (10 to 255)"
+                     : *form.value < 10
+                         ? "Note: the key debounce time cannot be less than 10 ms."
+                         : "Note: the key debounce time cannot be more than 255 ms.");
+         }},
+    };
+    for (const Field& field : fields) {
+        const std::size_t lineStart = field.before.rfind('\n');
+        const int line =
+            static_cast<int>(std::count(field.before.begin(), field.before.end(), '\n')) + 1;
+        const int column = static_cast<int>(field.before.size() -
+                                            (lineStart == std::string::npos ? 0 : lineStart + 1)) +
+                           1;
+        for (const Form& form : forms) {
+            const std::string profile = field.before + form.yaml + field.after;
+            SCOPED_TRACE(profile);
+            const CheckedProfile checked = CheckProfile(profile, Language::English);
+            if (form.value && *form.value >= field.low && *form.value <= field.high) {
+                ASSERT_TRUE(checked.problems.empty()) << Describe(checked.problems).front();
+                EXPECT_EQ(field.read(checked.plan), *form.value);
+            } else {
+                EXPECT_EQ(Describe(checked.problems),
+                          Describe(std::vector<Expected>{{line, column, field.refusal(form)}}));
+                EXPECT_TRUE(checked.plan.keys.empty());
+                EXPECT_FALSE(checked.plan.parameters);
+            }
+        }
+    }
+
+    // A number typed into an entry is kept as it is read.
+    const CheckedProfile hid =
+        CheckProfile("keys:\n  1: {keyboard: {ctrl: true, hid: \"0012\"}}\n", Language::English);
+    ASSERT_EQ(hid.plan.keys.size(), 1u);
+    EXPECT_EQ(hid.plan.keys[0].description, "CTRL+HID(12)");
+    EXPECT_EQ(ActionToYaml(hid.plan.keys[0].action), "{keyboard: {ctrl: true, hid: \"12\"}}");
+}
+
+// A profile's char is one character, and one that a key usage stands for;
+// a multimedia key's modifiers change nothing of what is written.
+TEST(ProfileCheckTest, CharIsOneCharacterWithAUsage) {
+    struct Case {
+        const char* name;
+        std::string profile;
+        std::vector<Expected> problems;
+    };
+    const Case cases[] = {
+        {"several characters",
+         "keys:\n  1: {keyboard: {char: abc}}\n",
+         {{2, 24, "KEY-1: char takes one character (3 given)"}}},
+        {"empty",
+         "keys:\n  1: {keyboard: {char: \"\"}}\n",
+         {{2, 24, "KEY-1: char takes one character (0 given)"}}},
+        {"no usage",
+         "keys:\n  1: {keyboard: {ctrl: true, char: 中}}\n",
+         {{2, 36, "KEY-1: No key usage stands for the character \"中\": it cannot be written"}}},
+        {"not in GBK",
+         "keys:\n  1: {keyboard: {char: \"\xF0\x9F\x98\x80\"}}\n",
+         {{2, 24,
+           "KEY-1: No key usage stands for the character \"\xF0\x9F\x98\x80\": it cannot be "
+           "written"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CheckedProfile checked = CheckProfile(c.profile, Language::English);
+        EXPECT_EQ(Describe(checked.problems), Describe(c.problems));
+        EXPECT_TRUE(checked.plan.keys.empty());
+    }
+
+    const CheckedProfile media = CheckProfile(
+        "keys:\n  1: {keyboard: {media: play-pause, ctrl: true, win: true}}\n", Language::English);
+    ASSERT_EQ(media.plan.keys.size(), 1u);
+    EXPECT_EQ(media.plan.keys[0].code, (CodeBytes{0x20, 0x20}));
+    EXPECT_EQ(media.plan.keys[0].description, "PP");
 }
 
 }  // namespace

@@ -118,11 +118,11 @@ TEST_F(ProfileDialogTest, ABrokenProfileIsReportedInOneMessageAndWritesNothing) 
     const VirtualModule::Memory before = m_module.MemoryBytes();
     m_dialog->LoadProfile(file);
     const std::string name = file.string();
-    EXPECT_EQ(
-        m_reporter.Messages(),
-        std::vector<std::string>{name + ":2:3：KEY-65：按键编号只能是 1 到 64\n" + name +
-                                 ":3:33：KEY-1：向上像素移动数值设置过大,设置值不应超过127\n" +
-                                 "什么也没有写入。"});
+    EXPECT_EQ(m_reporter.Messages(),
+              std::vector<std::string>{
+                  name + ":2:3：KEY-65：按键编号只能是 1 到 64\n" + name +
+                  ":3:33：KEY-1：pixels 须为 0 到 127 之间的十进制整数，不能是“200”\n" +
+                  "什么也没有写入。"});
     EXPECT_EQ(m_module.MemoryBytes(), before);
     EXPECT_TRUE(LogLines().empty());
 }

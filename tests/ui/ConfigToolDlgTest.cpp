@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -35,6 +37,18 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Bytes = std::vector<std::uint8_t>;
+
+/// A left click into an entry, as the operator's: the page takes that entry
+/// as the key's source.
+void PressInto(QLineEdit& entry) {
+    const QPointF at(3, 5);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, entry.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&entry, &event);
+    }
+}
 
 constexpr const char* kCommandWriteError =
     "写命令错误，请检查模块是否在线，或者重新点击查找设备再试。";
@@ -314,6 +328,22 @@ TEST_F(MainDialogTest, KeyWriteOnEachTabWritesTheRecordAndLogsIt) {
          },
          {0x02, 0x01, 0x28},
          "KEY-3 = CTRL+ENTER"},
+        // A multimedia key takes no modifier: Ctrl, still checked, is not sent.
+        {"keyboard: play-pause with Ctrl",
+         0,
+         [](SettingPage& page) { page.Controls().Get<QRadioButton>(1061)->click(); },
+         {0x02, 0x20, 0x20},
+         "KEY-3 = PP"},
+        // The character entry keeps its reading: the first character is encoded.
+        {"keyboard: typed text",
+         0,
+         [](SettingPage& page) {
+             page.Controls().Get<QCheckBox>(1016)->setChecked(false);
+             PressInto(*page.Controls().Get<QLineEdit>(1020));
+             page.Controls().Get<QLineEdit>(1020)->setText(QStringLiteral("ab"));
+         },
+         {0x02, 0x40, 0x04},
+         "KEY-3 = ab"},
         {"mouse: right button",
          1,
          [](SettingPage& page) { page.Controls().Get<QCheckBox>(1073)->setChecked(true); },
@@ -444,6 +474,24 @@ TEST_F(MainDialogTest, EntryThePageRefusesIsNotWritten) {
 
     EXPECT_THAT(m_reporter.Messages(), ElementsAre("向下像素移动数值设置过大,设置值不应超过127"));
     EXPECT_THAT(m_module.Calls(), IsEmpty());
+    EXPECT_THAT(LogLines(), IsEmpty());
+}
+
+// A typed character that no key usage stands for is refused before anything
+// is sent, naming the character (the first one of the entry's text).
+TEST_F(MainDialogTest, ACharacterWithoutUsageIsNotWritten) {
+    OpenAndFind();
+    SettingPage& keyboard = *m_dialog->TabHost().Page(0);
+    QLineEdit& entry = *keyboard.Controls().Get<QLineEdit>(1020);
+    PressInto(entry);
+    entry.setText(QStringLiteral("中文"));
+    Combo(kIdcKeySlot).setCurrentIndex(1);
+
+    Button(kIdcWriteKey).click();
+
+    EXPECT_THAT(m_reporter.Messages(), ElementsAre("字符“中”没有对应的按键用法码，不能写入"));
+    EXPECT_THAT(m_module.Calls(), IsEmpty());
+    EXPECT_EQ(m_module.MemoryBytes(), VirtualModule::FactoryMemory());
     EXPECT_THAT(LogLines(), IsEmpty());
 }
 
