@@ -209,6 +209,43 @@ TEST_F(ModuleRecordsTest, OlderRecordsOfAResetLoadAsTheResetsBytes) {
         << profile;
 }
 
+// Earlier versions recorded actions as given, in forms that profiles no
+// longer take; they still load, exported by the bytes that were written.
+TEST_F(ModuleRecordsTest, OlderFormsOfAnActionLoadAsTheirBytes) {
+    const fs::path file = ModuleRecordFile();
+    fs::create_directories(file.parent_path());
+    test::WriteFile(file,
+                    "modules:\n"
+                    "  \"image:/m.img\":\n"
+                    "    keys:\n"
+                    "      1: {raw: {type: 0, code: [40, 04]}, description: \"abc\", action: "
+                    "{keyboard: {char: \"abc\"}}}\n"
+                    "      2: {raw: {type: 0, code: [00, 2C]}, description: \"HID(300)\", "
+                    "action: {keyboard: {hid: \"300\"}}}\n"
+                    "      3: {raw: {type: 0, code: [01, 10]}, description: \"MUTE\", action: "
+                    "{keyboard: {ctrl: true, media: mute}}}\n"
+                    "      4: {raw: {type: 0, code: [40, 00]}, description: \"中\", action: "
+                    "{keyboard: {char: \"中\"}}}\n"
+                    "      5: {raw: {type: 1, code: [00, 0A]}, description: \"MoveUp(10)Pixel\", "
+                    "action: {mouse: {move: up, pixels: \"010\"}}}\n");
+    const ModuleRecord record = Load("image:/m.img");
+    ASSERT_EQ(record.keys.size(), 5u);
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_FALSE(record.keys.at(slot).options);
+    }
+    EXPECT_TRUE(record.keys.at(4).options);  // still the same bytes, read as 10
+
+    const std::string profile = RecordToProfile("image:/m.img", record, Language::English);
+    for (const char* line : {"  1: {raw: {type: 0, code: [40, 04]}}  # abc\n",
+                             "  2: {raw: {type: 0, code: [00, 2C]}}  # HID(300)\n",
+                             "  3: {raw: {type: 0, code: [01, 10]}}  # MUTE\n",
+                             "  4: {raw: {type: 0, code: [40, 00]}}  # 中\n",
+                             "  5: {mouse: {move: \"up\", pixels: \"10\"}}  # MoveUp(10)Pixel\n"}) {
+        EXPECT_NE(profile.find(line), std::string::npos) << line << profile;
+    }
+}
+
 TEST_F(ModuleRecordsTest, ADamagedRecordIsNeitherUsedNorOverwritten) {
     const fs::path file = ModuleRecordFile();
     fs::create_directories(file.parent_path());
