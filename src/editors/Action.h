@@ -36,7 +36,7 @@ struct ActionResult {
     bool refused = false;
     std::string description;
     /// With `refused`: the code bytes and the description are whole all the
-    /// same (a typed character that no key code stands for), so they may be
+    /// same (a typed character that no key usage stands for), so they may be
     /// shown; they are never written. Without it a refusal leaves them
     /// unfinished.
     bool showable = false;

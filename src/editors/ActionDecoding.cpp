@@ -86,9 +86,10 @@ std::optional<std::string> CharacterWithLeadByte(std::uint8_t lead) {
 /// One character for each first GBK byte a typed character can have:
 /// printable ASCII, then one character for each lead byte. The encoder reads
 /// nothing but that byte, so these give every code bytes a character gives.
-/// A character whose byte no key code stands for (a lead byte the encoder
-/// ignores, 0x88 ..., a control character, one GBK lacks) is refused by the
-/// page, so no typed character decodes to the code bytes it would leave.
+/// A character whose byte gives no key usage (0x80-0x87, which set bits of
+/// code byte 0 only, a lead byte the encoder ignores, 0x88 ..., a control
+/// character, one GBK lacks) is refused by the page, so no typed character
+/// decodes to the code bytes it would leave.
 const std::vector<std::string>& CanonicalCharacters() {
     static const std::vector<std::string> characters = [] {
         std::vector<std::string> list;

@@ -29,7 +29,7 @@ namespace vantrel {
 //   --media NAME   click that multimedia key: mute, stop, vol-up, vol-down,
 //                  prev, next, play-pause, fast-forward.
 //   --char C       click into the character entry, then type the one
-//                  character C. One that no key code stands for is refused
+//                  character C. One that no key usage stands for is refused
 //                  by the page (see EncodeKeyboardAction).
 //   --hid N        click into the HID-code entry, then type N, a whole
 //                  decimal number 0-255.
@@ -135,7 +135,7 @@ struct ComposedAction {
 
 /// Runs the page's GetAction on the options' control states with zeroed code
 /// bytes. What the page refuses (a count outside 0-127, a character that no
-/// key code stands for) is reported through `reporter` and marked in
+/// key usage stands for) is reported through `reporter` and marked in
 /// `result.refused`. The options should have passed ValidateActionOptions.
 ComposedAction ComposeAction(const ActionOptions& options, Reporter& reporter);
 

@@ -66,13 +66,16 @@ namespace {
 TEST(WholeDecimalTest, TakesOnlyASignAndDigitsWithinRange) {
     EXPECT_EQ(ParseWholeDecimal("42"), std::optional<std::int32_t>(42));
     EXPECT_EQ(ParseWholeDecimal("+7"), std::optional<std::int32_t>(7));
+    // Leading zeros are decimal too: no octal.
+    EXPECT_EQ(ParseWholeDecimal("010"), std::optional<std::int32_t>(10));
+    EXPECT_EQ(ParseWholeDecimal("-08"), std::optional<std::int32_t>(-8));
     EXPECT_EQ(ParseWholeDecimal("-1"), std::optional<std::int32_t>(-1));
     EXPECT_EQ(ParseWholeDecimal("2147483647"),
               std::optional<std::int32_t>(std::numeric_limits<std::int32_t>::max()));
     EXPECT_EQ(ParseWholeDecimal("-2147483648"),
               std::optional<std::int32_t>(std::numeric_limits<std::int32_t>::min()));
-    for (const char* bad : {"", "-", "+", "12ab", " 1", "1 ", "0x10", "2147483648", "-2147483649",
-                            "99999999999999999999"}) {
+    for (const char* bad : {"", "-", "+", "12ab", " 1", "1 ", "0x10", "1e3", "1.5", "+-1",
+                            "2147483648", "-2147483649", "99999999999999999999"}) {
         EXPECT_FALSE(ParseWholeDecimal(bad).has_value()) << bad;
     }
 }
