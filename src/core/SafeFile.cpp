@@ -655,6 +655,12 @@ public:
     /// when this process holds the lock on `target`. The files of earlier
     /// writes that are no longer at the path are let go.
     void Adopt(const fs::path& target, int fd) {
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_files.empty()) {
+                return;
+            }
+        }
         const std::optional<FileKey> key = KeyOf(target);
         if (!key) {
             return;
