@@ -1105,7 +1105,8 @@ std::optional<Target> ResolveTarget(const fs::path& file, std::string& error) {
     if (link.type() == fs::file_type::symlink) {
         target.path = fs::canonical(file, code);
         if (code) {
-            error = Quoted(file) + " is a symbolic link that leads nowhere";
+            error =
+                Quoted(file) + " is a symbolic link that leads nowhere (" + code.message() + ")";
             return std::nullopt;
         }
     }

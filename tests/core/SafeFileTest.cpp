@@ -349,8 +349,10 @@ void GiveTo(const fs::path& path, uid_t user, mode_t mode) {
 }
 
 // `rounds` cycles of reading the counter in `file` (none: 0) and writing it
-// back one higher, twice, each cycle under the file's lock: "" when every one
-// went through, else the first failure.
+// back one higher, each cycle under the file's lock: "" when every one went
+// through, else the first failure. Each cycle does it twice, as a command that
+// holds the lock throughout may write more than once: the file the first
+// write puts in place must be as locked as the one it replaced.
 std::string CountUnderLock(const fs::path& file, int rounds) {
     for (int i = 0; i < rounds; ++i) {
         std::string error;
@@ -373,19 +375,34 @@ std::string CountUnderLock(const fs::path& file, int rounds) {
     return "";
 }
 
+// The folder of the counter and the counter itself, as a case finds them.
+struct Place {
+    mode_t folderMode;
+    uid_t folderOwner;
+    mode_t targetMode;  ///< 0: no counter yet
+    uid_t targetOwner;
+};
+
 // What stands at NAME.lock before writers of other users start, and what
 // they make of it: every round goes through, or every writer is refused with
 // a message that says what is wrong, and nothing changes.
 struct LockFileCase {
     const char* name;
     std::function<bool(const fs::path& lockFile)> make;
-    mode_t folderMode;
-    uid_t folderOwner;
-    mode_t targetMode;  ///< 0: no target yet
-    uid_t targetOwner;
+    Place place;
     std::vector<uid_t> writers;
     std::vector<std::string> refusal;  ///< parts of it; none when nothing is refused
 };
+
+bool MakeSocket(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.native().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
 
 TEST(SafeFileTest, LocksExcludeWhateverStandsAtTheLockFile) {
     if (::geteuid() != 0) {
@@ -398,78 +415,44 @@ TEST(SafeFileTest, LocksExcludeWhateverStandsAtTheLockFile) {
             return ::chmod(lockFile.c_str(), mode) == 0;
         };
     };
+    const auto linkToAFile = [](const fs::path& lockFile) {
+        WriteFile(lockFile.parent_path() / "victim", "victim\n");
+        return test::MakeSymlink("victim", lockFile);
+    };
+    const auto fifo = [](const fs::path& lockFile) { return test::MakeFifo(lockFile); };
+    const auto directory = [](const fs::path& lockFile) { return fs::create_directory(lockFile); };
+
+    const Place usersFolder{0755, kUser, 0644, kUser};
+    const Place usersEmptyFolder{0755, kUser, 0, kUser};
+    const Place sharedFolder{01777, kRoot, 0644, kUser};
+    // Root replaces the file; the user, who can make no file in the folder,
+    // rewrites it in place.
+    const Place rootsFolder{0755, kRoot, 0666, kRoot};
     const std::vector<uid_t> users(4, kUser);
     const std::vector<LockFileCase> cases = {
-        {"no lock file and no target", nothing, 0755, kUser, 0, kUser, users, {}},
-        {"root's lock file 0644, no target", rootsFile(0644), 0755, kUser, 0, kUser, users, {}},
+        {"no lock file and no target", nothing, usersEmptyFolder, users, {}},
+        {"root's lock file 0644, no target", rootsFile(0644), usersEmptyFolder, users, {}},
         {"root's lock file 0644 in a sticky shared folder",
          rootsFile(0644),
-         01777,
-         kRoot,
-         0644,
-         kUser,
+         sharedFolder,
          users,
          {}},
         {"root's lock file 0600",
          rootsFile(0600),
-         0755,
-         kUser,
-         0644,
-         kUser,
+         usersFolder,
          users,
          {"belongs to root (uid 0)", "this user cannot open it", "remove it (rm "}},
         {"a symbolic link",
-         [](const fs::path& lockFile) {
-             WriteFile(lockFile.parent_path() / "victim", "victim\n");
-             return test::MakeSymlink("victim", lockFile);
-         },
-         0755,
-         kUser,
-         0644,
-         kUser,
+         linkToAFile,
+         usersFolder,
          users,
          {"is a symbolic link", "not followed", "remove or rename"}},
-        {"a FIFO",
-         [](const fs::path& lockFile) { return test::MakeFifo(lockFile); },
-         0755,
-         kUser,
-         0644,
-         kUser,
-         users,
-         {"is a FIFO", "remove or rename"}},
-        {"a directory",
-         [](const fs::path& lockFile) { return fs::create_directory(lockFile); },
-         0755,
-         kUser,
-         0644,
-         kUser,
-         users,
-         {"is a directory", "remove or rename"}},
-        {"a socket",
-         [](const fs::path& lockFile) {
-             sockaddr_un address{};
-             address.sun_family = AF_UNIX;
-             lockFile.native().copy(address.sun_path, sizeof address.sun_path - 1);
-             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             const bool bound =
-                 ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-             ::close(fd);
-             return bound;
-         },
-         0755,
-         kUser,
-         0644,
-         kUser,
-         users,
-         {"is a socket", "remove or rename"}},
-        // Root replaces the file; the user, who can make no file in the
-        // folder, rewrites it in place.
+        {"a FIFO", fifo, usersFolder, users, {"is a FIFO", "remove or rename"}},
+        {"a directory", directory, usersFolder, users, {"is a directory", "remove or rename"}},
+        {"a socket", MakeSocket, usersFolder, users, {"is a socket", "remove or rename"}},
         {"users who can and cannot make files in the folder",
          nothing,
-         0755,
-         kRoot,
-         0666,
-         kRoot,
+         rootsFolder,
          {kRoot, kUser, kRoot, kUser},
          {}},
     };
@@ -482,11 +465,11 @@ TEST(SafeFileTest, LocksExcludeWhateverStandsAtTheLockFile) {
         const fs::path lockFile = folder / "counter.lock";
         fs::create_directory(folder);
         ASSERT_TRUE(c.make(lockFile));
-        if (c.targetMode != 0) {
+        if (c.place.targetMode != 0) {
             WriteFile(counter, "0");
-            GiveTo(counter, c.targetOwner, c.targetMode);
+            GiveTo(counter, c.place.targetOwner, c.place.targetMode);
         }
-        GiveTo(folder, c.folderOwner, c.folderMode);
+        GiveTo(folder, c.place.folderOwner, c.place.folderMode);
         const auto before = FolderSnapshot(folder);
 
         std::vector<test::ProcessStep> writers;
