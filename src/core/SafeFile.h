@@ -9,7 +9,10 @@
 //   directory is refused with a message naming it, and nothing is opened for
 //   writing. A symbolic link is followed (the link stays a link and its target
 //   is written); a link that leads nowhere or into a loop is refused, never
-//   replaced.
+//   replaced. As the kernel's protected_symlinks rule has it, whatever the
+//   system's setting: a link in a folder that every user may write to and that
+//   has the sticky bit (/tmp) is followed only when it belongs to this user or
+//   to the folder's owner, whether it is the file or a folder on its way.
 // - A read is bounded: a file larger than the limit its caller gives is
 //   refused before it is read, and a FIFO never blocks the reader.
 // - A write is atomic: the new content goes to a temporary file created
@@ -19,7 +22,11 @@
 //   renamed over the target; then the folder is flushed. Any failure removes
 //   the temporary file and leaves the target as it was. A target the user may
 //   not write is refused. A writable target in a folder where no new file can
-//   be made is rewritten in place instead, so that it can still be saved.
+//   be made is rewritten in place instead, so that it can still be saved; the
+//   room for the new content is reserved before the old content is touched,
+//   so that a full disk leaves the file byte for byte as it was.
+// - Every failure names the file and the cause, and says whether the file is
+//   unchanged.
 // - FileLock serialises read-change-write cycles between processes on one
 //   file. The lock belongs to the process: when it ends, crashed or not, the
 //   lock is free.
@@ -87,16 +94,26 @@ enum class WriteMode {
                                               WriteMode mode = WriteMode::Replace);
 
 /// An advisory lock between processes on one file, held from construction to
-/// destruction. It is taken on a lock file beside the target ("NAME.lock", in
-/// the folder of the file a link leads to), which is removed on release; in a
-/// folder where no file can be made, on the target itself. Two processes that
-/// lock the same target never hold the lock at once.
+/// destruction. Two processes that lock the same target never hold the lock
+/// at once, whichever users they run as and whether the target exists yet.
+///
+/// It is taken on a lock file beside the target ("NAME.lock", in the folder of
+/// the file a link leads to), made readable by every user and removed on
+/// release. A lock file this user may only read is locked through a read-only
+/// descriptor. On POSIX systems the target itself is locked as well, and a
+/// process that can make no file in the folder (and so rewrites the target in
+/// place) locks the target alone; the holder's own writes keep the new file
+/// locked as it replaces the target.
 class FileLock {
 public:
     /// Waits at most `patience` for the lock on `target`. Nothing, with the
     /// reason in `error`, when the target is not a regular file (as
     /// WriteFileAtomically would refuse it), its folder does not exist, or the
-    /// lock stays taken.
+    /// lock stays taken. A lock file that cannot serve is refused with what it
+    /// is and what to do, never replaced by a lock on something else: one that
+    /// is not a regular file (a link, FIFO, directory, socket), or another
+    /// user's that this user cannot open (its owner is named). So is a missing
+    /// target where no lock file can be made.
     [[nodiscard]] static std::optional<FileLock> Acquire(
         const std::filesystem::path& target, std::string& error,
         std::chrono::milliseconds patience = std::chrono::seconds(30));

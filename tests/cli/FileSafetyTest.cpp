@@ -154,6 +154,83 @@ TEST_F(FileSafetyTest, TheUsersOwnRightsDecide) {
     }
 }
 
+// Run as root, every writer follows a link in a sticky folder that every
+// user may write to (such as /tmp) only where the kernel would: a link of
+// another user there is refused, and the root-only file it leads to stays.
+TEST_F(FileSafetyTest, AsRootALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to plant another user's link";
+    }
+    const fs::path secret = m_data / "elsewhere" / "secret";
+    for (const Writer& writer : Writers()) {
+        for (const uid_t linkOwner : {test::kUnprivilegedUid, ::geteuid()}) {
+            const bool followed = linkOwner == ::geteuid();
+            SCOPED_TRACE(std::string(writer.name) +
+                         (followed ? ", root's link" : ", a user's link"));
+            fs::remove_all(Folder());
+            fs::create_directory(Folder());
+            fs::permissions(Folder(), static_cast<fs::perms>(01777));
+            test::WriteFile(secret, writer.old);
+            fs::permissions(secret, static_cast<fs::perms>(0600));
+            fs::create_symlink(secret, Target());
+            ASSERT_EQ(::lchown(Target().c_str(), linkOwner, linkOwner), 0);
+            EXPECT_EQ(writer.write(Target()), followed);
+            EXPECT_EQ(test::ReadFile(secret) != writer.old, followed);
+            EXPECT_TRUE(fs::is_symlink(Target()));
+        }
+    }
+}
+
+// A file saved in place (its folder lets no file be made) on a full disk:
+// the command fails, says which file, why, and that it is unchanged, and it
+// is.
+TEST_F(FileSafetyTest, AFullDiskLeavesAFileSavedInPlaceAsItWas) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to mount a small file system";
+    }
+    const fs::path disk = m_data / "disk";
+    const fs::path folder = disk / "read-only";
+    const fs::path config = folder / "confight.ini";
+    const std::string old = "[int]\r\nKeyNum=" + ScrambledCopy("8") + "\r\n";
+    fs::create_directory(disk);
+    const std::string said = test::RunAtOnce(
+        {{::geteuid(), [&] {
+              if (std::string mounted = test::MountPrivateTmpfs(disk, "64k"); !mounted.empty()) {
+                  return mounted;
+              }
+              fs::create_directory(folder);
+              test::WriteFile(config, old);
+              test::GiveToUnprivileged(config);
+              fs::permissions(folder, static_cast<fs::perms>(0555));
+              test::FillFileSystem(disk);
+              return test::RunAtOnce(
+                  {{test::kUnprivilegedUid, [&] {
+                        const test::CliRun run = test::RunCliWith(
+                            {"vantrel-cli", "--config", config.string(), "config", "set-text",
+                             "String", "man", std::string(20000, 'v')});
+                        std::string failures;
+                        if (run.status != 1) {
+                            failures += "status " + std::to_string(run.status) + "; ";
+                        }
+                        for (const std::string& part :
+                             {'"' + config.string() + '"', std::string("No space left on device"),
+                              '"' + config.string() + "\" is unchanged"}) {
+                            if (run.err.find(part) == std::string::npos) {
+                                failures += "the message lacks " + part + ": " + run.err;
+                            }
+                        }
+                        if (test::ReadFile(config) != old) {
+                            failures += "the file changed";
+                        }
+                        return failures;
+                    }}})[0];
+          }}})[0];
+    if (said.starts_with(test::kCannotHere)) {
+        GTEST_SKIP() << said;
+    }
+    EXPECT_EQ(said, "");
+}
+
 // Tools running at once, each writing its own key slots to one image, its own
 // keys to one configuration and so its own entries to one record: no update
 // is lost.
