@@ -1254,6 +1254,16 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>parameters need %1 as a number</translation>
     </message>
     <message>
+        <source>写入记录 %1 已接近工具能读回的 %2 字节，容不下这个模块的记录：什么也没有写入模块。请用文本编辑器从中删去不再使用的模块，然后重试。</source>
+        <extracomment>%1 the record file, %2 the largest file the tool reads, in bytes.</extracomment>
+        <translation>The record of written actions %1 is close to the %2 bytes the tool reads back and has no room for this module&apos;s entry: nothing was written to the module. Remove the modules no longer in use from it with a text editor, then try again.</translation>
+    </message>
+    <message>
+        <source>它将有 %1 字节，超过工具能读回的 %2 字节</source>
+        <extracomment>%1 the size the record would have, %2 the largest file the tool reads, both in bytes.</extracomment>
+        <translation>it would take %1 bytes, more than the %2 bytes the tool reads back</translation>
+    </message>
+    <message>
         <source>不保存写入记录：没有数据目录（HOME 未设置）。</source>
         <translation>The record of written actions is not kept: no data directory (HOME is not set).</translation>
     </message>
