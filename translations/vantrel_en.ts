@@ -1200,6 +1200,11 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>%1; nothing written</translation>
     </message>
     <message>
+        <source>%1 将有 %2 字节，超过工具能读回的 %3 字节；未写入任何内容</source>
+        <extracomment>%1 the file, %2 the size it would have, %3 the largest file the tool reads, both in bytes.</extracomment>
+        <translation>%1 would take %2 bytes, more than the %3 bytes the tool reads back; nothing was written</translation>
+    </message>
+    <message>
         <source>“%1”不是 32 位范围内的十进制整数</source>
         <translation>&quot;%1&quot; is not a decimal integer of the 32-bit range</translation>
     </message>

@@ -98,6 +98,9 @@ int Apply(CliContext& context, const ApplyArgs& args) {
         return kExitFailed;
     }
     const std::optional<std::string> moduleId = CurrentModuleId(context, *port);
+    if (moduleId && !RecordHasRoom(*moduleId, context.language, context.reporter)) {
+        return kExitFailed;
+    }
 
     ApplyObserver print;
     print.factoryReset = [&context](bool parameters, bool keys) {
@@ -206,6 +209,11 @@ std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& p
         return ModuleIdForImage(PathFromUtf8(context.simulateFile));
     }
     return ModuleIdForPort(port);
+}
+
+bool RecordHasRoomFor(CliContext& context, HidPort& port) {
+    const std::optional<std::string> id = CurrentModuleId(context, port);
+    return !id || RecordHasRoom(*id, context.language, context.reporter);
 }
 
 void NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,

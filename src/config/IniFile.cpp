@@ -217,8 +217,24 @@ bool IniFile::Load() {
     return true;
 }
 
+std::size_t IniFile::SavedSize() const {
+    std::size_t size = 0;
+    for (const std::string& line : m_lines) {
+        size += line.size() + 2;
+    }
+    return size;
+}
+
 bool IniFile::Save() {
+    if (SavedSize() > kTextFileLimit) {
+        m_lastOpenOk = false;
+        m_lastError = "\"" + PathToUtf8(m_fileName) + "\" would take " +
+                      std::to_string(SavedSize()) + " bytes, more than the " +
+                      std::to_string(kTextFileLimit) + " the tool reads back; nothing was written";
+        return false;
+    }
     std::string content;
+    content.reserve(SavedSize());
     for (const std::string& line : m_lines) {
         content.append(line).append("\r\n");
     }

@@ -133,6 +133,9 @@ private:
     void ShowFactoryParameters();
     void AddProfileItems();
     std::optional<std::string> ModuleId() const;
+    /// Whether the record of written actions can take this module's writes;
+    /// when not, the operator is told, and nothing is to be sent.
+    bool RecordHasRoomForModule() const;
 
     ConfigToolDlgServices m_services;
     bool m_initialised = false;

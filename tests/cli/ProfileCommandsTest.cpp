@@ -171,7 +171,8 @@ TEST_F(ProfileCommandsTest, ProblemsAreToldInTheRunsLanguage) {
 }
 
 // A text far longer than an entry holds is applied as the page would take it
-// typed in, and the record keeps no more than that either.
+// typed in; the record keeps the action by its bytes and the start of its
+// description.
 TEST_F(ProfileCommandsTest, ALongTextIsKeptAsTheEntryHoldsIt) {
     const std::string typed(2'000'000, 'x');
     const std::string kept(kEntryTextLimit, 'x');
@@ -181,12 +182,52 @@ TEST_F(ProfileCommandsTest, ALongTextIsKeptAsTheEntryHoldsIt) {
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 200);
     EXPECT_EQ(run.out, "KEY-1 = " + kept + "+CTRL\n");
 
-    EXPECT_LT(fs::file_size(m_box.DataDir() / "modules.yaml"), 4 * kEntryTextLimit);
+    EXPECT_LT(fs::file_size(m_box.DataDir() / "modules.yaml"), 4 * kRecordTextLimit);
     const std::string exported = Export();
-    EXPECT_NE(exported.find("  1: {keyboard: {ctrl: true, char: \"" + kept + "\"}}  # " + kept +
-                            "+CTRL\n"),
-              std::string::npos);
-    EXPECT_LT(exported.size(), 4 * kEntryTextLimit);
+    EXPECT_NE(
+        exported.find("  1: {raw: {type: 0, code: [41, 1B]}}  # " + std::string(253, 'x') + "…\n"),
+        std::string::npos)
+        << exported;
+    EXPECT_LT(exported.size(), 4 * kRecordTextLimit);
+}
+
+// When the record could not take this module's entry at its longest, every
+// write is refused before anything is sent: the module and the record stay as
+// they were.
+TEST_F(ProfileCommandsTest, WritesTheRecordCouldNotTakeAreRefusedBeforeAnythingIsSent) {
+    const fs::path file = m_box.DataDir() / "modules.yaml";
+    fs::create_directories(m_box.DataDir());
+    ModuleRecordStore store(file, Language::English);
+    store.Get(std::string(kTextFileLimit - 50'000, 'x'));  // another module, a long id
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+    const std::string record = test::ReadFile(file);
+    Bytes image = test::FactoryImage();
+    for (std::size_t i = 28; i < 118; ++i) {
+        image[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    m_box.SetImage(image);
+    const std::vector<std::vector<std::string>> writes = {
+        {"write-key", "1", "--type", "0", "--code", "00", "04"},
+        {"write-key", "2", "gamepad", "--button", "1"},
+        {"write-params", "--baud", "0", "--work-mode", "1", "--long-press", "0", "--debounce",
+         "55"},
+        {"factory-reset"},
+        {"apply", kExample},
+    };
+    for (const auto& args : writes) {
+        SCOPED_TRACE(args.front());
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "The record of written actions " + file.string() +
+                               " is close to the 4194304 bytes the tool reads back and has no "
+                               "room for this module's entry: nothing was written to the module. "
+                               "Remove the modules no longer in use from it with a text editor, "
+                               "then try again.\n");
+        EXPECT_EQ(m_box.Image(), image);
+        EXPECT_TRUE(test::ReadFile(file) == record);
+    }
 }
 
 // Every slot the record names is written: one beyond the configuration's
