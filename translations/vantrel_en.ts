@@ -1328,6 +1328,18 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>Nothing was written.</translation>
     </message>
     <message>
+        <source>%1 是本次使用的模拟模块映像（%2）：方案不能写在它上面，请另选一个文件。</source>
+        <translation>%1 is the virtual module&apos;s image this run uses (%2): a profile cannot be written over it. Choose another file.</translation>
+    </message>
+    <message>
+        <source>%1 是工具的配置文件（%2）：方案不能写在它上面，请另选一个文件。</source>
+        <translation>%1 is the tool&apos;s configuration file (%2): a profile cannot be written over it. Choose another file.</translation>
+    </message>
+    <message>
+        <source>%1 是工具的写入记录（%2）：方案不能写在它上面，请另选一个文件。</source>
+        <translation>%1 is the tool&apos;s record of written actions (%2): a profile cannot be written over it. Choose another file.</translation>
+    </message>
+    <message>
         <source>方案已全部写入。</source>
         <translation>The profile was written completely.</translation>
     </message>

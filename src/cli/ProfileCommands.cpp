@@ -140,8 +140,16 @@ int WriteExport(CliContext& context, const std::string& file, const std::string&
         context.out << profile;
         return kExitOk;
     }
+    // Never over a file this run uses.
+    std::optional<fs::path> image;
+    if (!context.simulateFile.empty()) {
+        image = PathFromUtf8(context.simulateFile);
+    }
+    const std::vector<FileInUse> inUse = FilesInUse(
+        image,
+        ConfigFileCandidates(ConfigFileOption(context), DefaultConfigLocations(ModulePath())));
     std::string error;
-    if (!SaveProfileText(PathFromUtf8(file), profile, error)) {
+    if (!SaveProfileText(PathFromUtf8(file), profile, inUse, context.language, error)) {
         context.reporter.ShowMessage(error);
         return kExitFailed;
     }

@@ -509,7 +509,10 @@ void ConfigToolDlg::SaveProfile(const std::filesystem::path& file) {
     }
     std::string error;
     const std::optional<std::string> text = ExportProfileText(*id, m_services.language, error);
-    if (!text || !SaveProfileText(file, *text, error)) {
+    const std::vector<FileInUse> inUse =
+        FilesInUse(m_services.imageFile,
+                   ConfigFileCandidates(m_services.configOption, m_services.configLocations));
+    if (!text || !SaveProfileText(file, *text, inUse, m_services.language, error)) {
         reporter.ShowMessage(error);
         return;
     }

@@ -65,6 +65,9 @@ struct ConfigToolDlgServices {
     /// The language the window was started in: the texts of profiles and of
     /// the record of written actions are worded in it.
     Language language = Language::Chinese;
+    /// The virtual module's image (--simulate), which a profile save must not
+    /// replace.
+    std::optional<std::filesystem::path> imageFile{};
 };
 
 /// The tool's main window: parameter controls, module and key selectors,

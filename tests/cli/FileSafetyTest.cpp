@@ -73,7 +73,8 @@ std::vector<Writer> Writers() {
         {"export and profile save", "keys: {}\n",
          [](const fs::path& target) {
              std::string error;
-             return SaveProfileText(target, "keys: {3: {raw: {type: 0, code: [00, 3B]}}}\n", error);
+             return SaveProfileText(target, "keys: {3: {raw: {type: 0, code: [00, 3B]}}}\n", {},
+                                    Language::English, error);
          }},
     };
 }

@@ -398,6 +398,64 @@ TEST_F(ProfileCommandsTest, AFactoryResetIsExportedAsOne) {
     EXPECT_EQ(fresh.Image(), m_box.Image());
 }
 
+// export never writes over a file the run uses, whatever name leads to it: a
+// link, another name of the same file, or the path of one not made yet.
+TEST_F(ProfileCommandsTest, ExportRefusesTheFilesTheRunUses) {
+    ASSERT_EQ(Run({"write-key", "1", "gamepad"}).status, 0);
+    const fs::path record = m_box.DataDir() / "modules.yaml";
+    const fs::path newConfig = m_box.Dir() / "new.ini";
+    const fs::path other = m_box.Dir() / "other";
+    fs::create_directory(other);
+    struct Case {
+        const char* name;
+        fs::path target;
+        std::string refusal;   // the start of the message after the target
+        fs::path config = {};  // --config, when not this test's
+    };
+    const std::vector<Case> cases = {
+        {"image", m_box.ImagePath(), " is the virtual module's image this run uses ("},
+        {"image, relative name", fs::relative(m_box.ImagePath()),
+         " is the virtual module's image this run uses ("},
+        {"image, hard link", other / "hard.img", " is the virtual module's image this run uses ("},
+        {"configuration", m_config, " is the tool's configuration file ("},
+        {"configuration, link", other / "config-link.yaml", " is the tool's configuration file ("},
+        {"configuration not made yet", newConfig, " is the tool's configuration file (", newConfig},
+        {"configuration not made yet, through a folder link", other / "folder-link" / "new.ini",
+         " is the tool's configuration file (", newConfig},
+        {"record", record, " is the tool's record of written actions ("},
+        {"record, link", other / "record-link.yaml", " is the tool's record of written actions ("},
+    };
+    fs::create_hard_link(m_box.ImagePath(), other / "hard.img");
+    if (!test::MakeSymlink(m_config, other / "config-link.yaml") ||
+        !test::MakeSymlink(m_box.Dir(), other / "folder-link") ||
+        !test::MakeSymlink(record, other / "record-link.yaml")) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
+    const Bytes image = m_box.Image();
+    const std::string config = test::ReadFile(m_config);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = test::ReadFile(record);
+        const fs::path configOption = c.config.empty() ? m_config : c.config;
+        const CliRun run = m_box.Simulate({"export", c.target.string()},
+                                          {"--lang", "en", "--config", configOption.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.target.string() + c.refusal, 0), 0u) << run.err;
+        EXPECT_TRUE(
+            run.err.ends_with("): a profile cannot be written over it. Choose another "
+                              "file.\n"))
+            << run.err;
+        EXPECT_EQ(m_box.Image(), image);
+        EXPECT_EQ(test::ReadFile(m_config), config);
+        EXPECT_TRUE(test::ReadFile(record) == before);
+        EXPECT_FALSE(fs::exists(newConfig));
+    }
+    // Any other file is written.
+    EXPECT_EQ(Run({"export", (other / "profile.yaml").string()}).status, 0);
+    EXPECT_NE(test::ReadFile(other / "profile.yaml").find("  1: {gamepad: {}}"), std::string::npos);
+}
+
 TEST_F(ProfileCommandsTest, ExportWithoutARecordSaysWhichModulesHaveOne) {
     CliRun run = Run({"export", "-"});
     EXPECT_EQ(run.status, 1);
