@@ -84,6 +84,15 @@
         <translation>vantrel-cli: %1</translation>
     </message>
     <message>
+        <source>无法写入标准输出，输出不完整</source>
+        <translation>cannot write the standard output: the output is incomplete</translation>
+    </message>
+    <message>
+        <source>无法写入标准输出（%1），输出不完整</source>
+        <extracomment>%1 the system&apos;s reason, e.g. No space left on device.</extracomment>
+        <translation>cannot write the standard output (%1): the output is incomplete</translation>
+    </message>
+    <message>
         <source>使用模拟模块，其存储器保存在此文件中（256 字节的原始映像）</source>
         <translation>Use a virtual module whose memory is kept in FILE (a raw 256-byte image)</translation>
     </message>
