@@ -228,9 +228,15 @@ std::size_t IniFile::SavedSize() const {
 bool IniFile::Save() {
     if (SavedSize() > kTextFileLimit) {
         m_lastOpenOk = false;
-        m_lastError = "\"" + PathToUtf8(m_fileName) + "\" would take " +
-                      std::to_string(SavedSize()) + " bytes, more than the " +
-                      std::to_string(kTextFileLimit) + " the tool reads back; nothing was written";
+        // Built by appending: GCC 12 gives a false -Wrestrict warning for
+        // "\"" + std::string(...) in optimised builds.
+        m_lastError.assign(1, '"')
+            .append(PathToUtf8(m_fileName))
+            .append("\" would take ")
+            .append(std::to_string(SavedSize()))
+            .append(" bytes, more than the ")
+            .append(std::to_string(kTextFileLimit))
+            .append(" the tool reads back; nothing was written");
         return false;
     }
     std::string content;
