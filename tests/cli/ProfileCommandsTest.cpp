@@ -412,26 +412,28 @@ TEST_F(ProfileCommandsTest, ExportRefusesTheFilesTheRunUses) {
         std::string refusal;   // the start of the message after the target
         fs::path config = {};  // --config, when not this test's
     };
-    const std::vector<Case> cases = {
-        {"image", m_box.ImagePath(), " is the virtual module's image this run uses ("},
-        {"image, relative name", fs::relative(m_box.ImagePath()),
-         " is the virtual module's image this run uses ("},
-        {"image, hard link", other / "hard.img", " is the virtual module's image this run uses ("},
-        {"configuration", m_config, " is the tool's configuration file ("},
-        {"configuration, link", other / "config-link.yaml", " is the tool's configuration file ("},
-        {"configuration not made yet", newConfig, " is the tool's configuration file (", newConfig},
-        {"configuration not made yet, through a folder link", other / "folder-link" / "new.ini",
-         " is the tool's configuration file (", newConfig},
-        {"record", record, " is the tool's record of written actions ("},
-        {"record, link", other / "record-link.yaml", " is the tool's record of written actions ("},
+    const std::string image = " is the virtual module's image this run uses (";
+    const std::string configuration = " is the tool's configuration file (";
+    const std::string recordFile = " is the tool's record of written actions (";
+    std::vector<Case> cases = {
+        {"image", m_box.ImagePath(), image},
+        {"image, relative name", fs::relative(m_box.ImagePath()), image},
+        {"image, hard link", other / "hard.img", image},
+        {"configuration", m_config, configuration},
+        {"configuration not made yet", newConfig, configuration, newConfig},
+        {"record", record, recordFile},
     };
     fs::create_hard_link(m_box.ImagePath(), other / "hard.img");
-    if (!test::MakeSymlink(m_config, other / "config-link.yaml") ||
-        !test::MakeSymlink(m_box.Dir(), other / "folder-link") ||
-        !test::MakeSymlink(record, other / "record-link.yaml")) {
-        GTEST_SKIP() << "no symbolic links here";
+    // Where the platform has them, through symbolic links.
+    if (test::MakeSymlink(m_config, other / "config-link.yaml") &&
+        test::MakeSymlink(m_box.Dir(), other / "folder-link") &&
+        test::MakeSymlink(record, other / "record-link.yaml")) {
+        cases.push_back({"configuration, link", other / "config-link.yaml", configuration});
+        cases.push_back({"configuration not made yet, through a folder link",
+                         other / "folder-link" / "new.ini", configuration, newConfig});
+        cases.push_back({"record, link", other / "record-link.yaml", recordFile});
     }
-    const Bytes image = m_box.Image();
+    const Bytes imageBytes = m_box.Image();
     const std::string config = test::ReadFile(m_config);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,7 +448,7 @@ TEST_F(ProfileCommandsTest, ExportRefusesTheFilesTheRunUses) {
             run.err.ends_with("): a profile cannot be written over it. Choose another "
                               "file.\n"))
             << run.err;
-        EXPECT_EQ(m_box.Image(), image);
+        EXPECT_EQ(m_box.Image(), imageBytes);
         EXPECT_EQ(test::ReadFile(m_config), config);
         EXPECT_TRUE(test::ReadFile(record) == before);
         EXPECT_FALSE(fs::exists(newConfig));
