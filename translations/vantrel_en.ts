@@ -84,6 +84,15 @@
         <translation>vantrel-cli: %1</translation>
     </message>
     <message>
+        <source>无法写入标准输出，输出不完整</source>
+        <translation>cannot write the standard output: the output is incomplete</translation>
+    </message>
+    <message>
+        <source>无法写入标准输出（%1），输出不完整</source>
+        <extracomment>%1 the system&apos;s reason, e.g. No space left on device.</extracomment>
+        <translation>cannot write the standard output (%1): the output is incomplete</translation>
+    </message>
+    <message>
         <source>使用模拟模块，其存储器保存在此文件中（256 字节的原始映像）</source>
         <translation>Use a virtual module whose memory is kept in FILE (a raw 256-byte image)</translation>
     </message>
@@ -1214,6 +1223,11 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>%1; nothing written</translation>
     </message>
     <message>
+        <source>%1 将有 %2 字节，超过工具能读回的 %3 字节；未写入任何内容</source>
+        <extracomment>%1 the file, %2 the size it would have, %3 the largest file the tool reads, both in bytes.</extracomment>
+        <translation>%1 would take %2 bytes, more than the %3 bytes the tool reads back; nothing was written</translation>
+    </message>
+    <message>
         <source>“%1”不是 32 位范围内的十进制整数</source>
         <translation>&quot;%1&quot; is not a decimal integer of the 32-bit range</translation>
     </message>
@@ -1266,6 +1280,16 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <source>parameters 的 %1 应是数字</source>
         <extracomment>%1 the field of the parameters.</extracomment>
         <translation>parameters need %1 as a number</translation>
+    </message>
+    <message>
+        <source>写入记录 %1 已接近工具能读回的 %2 字节，容不下这个模块的记录：什么也没有写入模块。请用文本编辑器从中删去不再使用的模块，然后重试。</source>
+        <extracomment>%1 the record file, %2 the largest file the tool reads, in bytes.</extracomment>
+        <translation>The record of written actions %1 is close to the %2 bytes the tool reads back and has no room for this module&apos;s entry: nothing was written to the module. Remove the modules no longer in use from it with a text editor, then try again.</translation>
+    </message>
+    <message>
+        <source>它将有 %1 字节，超过工具能读回的 %2 字节</source>
+        <extracomment>%1 the size the record would have, %2 the largest file the tool reads, both in bytes.</extracomment>
+        <translation>it would take %1 bytes, more than the %2 bytes the tool reads back</translation>
     </message>
     <message>
         <source>不保存写入记录：没有数据目录（HOME 未设置）。</source>
@@ -1325,6 +1349,18 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>什么也没有写入。</source>
         <translation>Nothing was written.</translation>
+    </message>
+    <message>
+        <source>%1 是本次使用的模拟模块映像（%2）：方案不能写在它上面，请另选一个文件。</source>
+        <translation>%1 is the virtual module&apos;s image this run uses (%2): a profile cannot be written over it. Choose another file.</translation>
+    </message>
+    <message>
+        <source>%1 是工具的配置文件（%2）：方案不能写在它上面，请另选一个文件。</source>
+        <translation>%1 is the tool&apos;s configuration file (%2): a profile cannot be written over it. Choose another file.</translation>
+    </message>
+    <message>
+        <source>%1 是工具的写入记录（%2）：方案不能写在它上面，请另选一个文件。</source>
+        <translation>%1 is the tool&apos;s record of written actions (%2): a profile cannot be written over it. Choose another file.</translation>
     </message>
     <message>
         <source>方案已全部写入。</source>

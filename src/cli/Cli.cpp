@@ -59,6 +59,11 @@ constexpr std::string_view kValueCountText =
     VANTREL_TRANSLATE_NOOP("Cli", "选项的值的个数不对：%1");
 constexpr std::string_view kCommandLineText = VANTREL_TRANSLATE_NOOP("Cli", "命令行有误：%1");
 constexpr std::string_view kFailedText = VANTREL_TRANSLATE_NOOP("Cli", "vantrel-cli 出错：%1");
+constexpr std::string_view kOutputFailedText =
+    VANTREL_TRANSLATE_NOOP("Cli", "无法写入标准输出，输出不完整");
+//: %1 the system's reason, e.g. No space left on device.
+constexpr std::string_view kOutputFailedBecauseText =
+    VANTREL_TRANSLATE_NOOP("Cli", "无法写入标准输出（%1），输出不完整");
 
 /// CLI11's help layout, with the columns counted as a terminal shows them:
 /// a Chinese character takes two.
@@ -270,7 +275,21 @@ std::vector<std::string> SpellOutEmptyValues(const std::vector<std::string>& arg
     return spelled;
 }
 
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+namespace {
+
+/// The run's language as RunCommand chooses it; Chinese where it would not
+/// say.
+Language RunLanguage(int argc, const char* const* argv) {
+    if (const std::optional<std::string> lang = LangOption(argc, argv)) {
+        return LanguageFromName(*lang).value_or(Language::Chinese);
+    }
+    if (const char* environment = std::getenv("VANTREL_LANG")) {
+        return LanguageFromName(environment).value_or(Language::Chinese);
+    }
+    return Language::Chinese;
+}
+
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     // The language is known before anything is said, help texts included.
     Language language = Language::Chinese;
     std::optional<std::string> languageProblem;
@@ -347,6 +366,28 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitFailed;
     }
     return context.exitCode;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           const OutputFlush& flushOut) {
+    const int status = RunCommand(argc, argv, out, err);
+    // Once, for every command: output that did not reach its file is a failure.
+    std::optional<std::string> failure;
+    if (flushOut) {
+        failure = flushOut();
+    } else if (!out.flush()) {
+        failure = std::string();
+    }
+    if (!failure) {
+        return status;
+    }
+    const Language language = RunLanguage(argc, argv);
+    err << (failure->empty() ? CliText(language, kOutputFailedText)
+                             : CliText(language, kOutputFailedBecauseText, {*failure}))
+        << '\n';
+    return kExitFailed;
 }
 
 }  // namespace vantrel::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -119,9 +120,17 @@ void AddProfileCommands(CLI::App& app, CliContext& context);
 void AddReadCommands(CLI::App& app, CliContext& context);
 void AddVirtualModuleOptions(CLI::App& app, CliContext& context);
 
+/// Writes out the standard output at the end of a run: nothing when all of it
+/// was written (or its reader closed the pipe), else why some of it was not.
+using OutputFlush = std::function<std::optional<std::string>()>;
+
 /// Runs the tool with the given arguments (argv[0] is the program name).
 /// Returns the exit status. The language is --lang (before or after the
 /// command), else the environment variable VANTREL_LANG, else Chinese.
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+/// Whatever the command, a standard output that could not be written all
+/// fails the run: after the command, `flushOut` (by default the flush and
+/// the state of `out`) says why, which is told on `err`, and the status is 1.
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           const OutputFlush& flushOut = {});
 
 }  // namespace vantrel::cli

@@ -42,6 +42,10 @@ constexpr std::string_view kKeyNotStorableText = VANTREL_TRANSLATE_NOOP(
 //: %1 why the file could not be written.
 constexpr std::string_view kNothingWrittenText =
     VANTREL_TRANSLATE_NOOP("Messages", "%1；未写入任何内容");
+//: %1 the file, %2 the size it would have, %3 the largest file the tool reads,
+//: both in bytes.
+constexpr std::string_view kConfigTooLargeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 将有 %2 字节，超过工具能读回的 %3 字节；未写入任何内容");
 constexpr std::string_view kNotIntegerText =
     VANTREL_TRANSLATE_NOOP("Messages", "“%1”不是 32 位范围内的十进制整数");
 constexpr std::string_view kTextNotGbkText =
@@ -252,6 +256,13 @@ int StoreRaw(CliContext& context, const std::string& section, const std::string&
         return kExitFailed;
     }
     ini.Store(section, key, rawValue);
+    // A file the tool could not read back is not written.
+    if (ini.SavedSize() > kTextFileLimit) {
+        context.reporter.ShowPatternMessage(
+            kConfigTooLargeText,
+            {PathToUtf8(*file), std::to_string(ini.SavedSize()), std::to_string(kTextFileLimit)});
+        return kExitFailed;
+    }
     if (!ini.Save()) {
         context.reporter.ShowMessage(ini.LastError());
         return kExitFailed;

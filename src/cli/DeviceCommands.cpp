@@ -102,7 +102,7 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
     // hold, so that the write keeps them.
     ModuleLink::IdentityBuffer identity{};
     OpenLink open = OpenIdentified(context, identity);
-    if (!open.link) {
+    if (!open.link || !RecordHasRoomFor(context, *open.port)) {
         return kExitFailed;
     }
     const int result =
@@ -119,7 +119,7 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
 
 int FactoryReset(CliContext& context, bool verify) {
     OpenLink open = Open(context);
-    if (!open.link) {
+    if (!open.link || !RecordHasRoomFor(context, *open.port)) {
         return kExitFailed;
     }
     const ModuleLink::FactoryResetResult result = open.link->FactoryReset();
@@ -189,7 +189,7 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
                                             {KeyName(keyNumber), std::to_string(keyNum)});
     }
     OpenLink open = Open(context);
-    if (!open.link) {
+    if (!open.link || !RecordHasRoomFor(context, *open.port)) {
         return kExitFailed;
     }
     if (open.link->WriteKeyRecord(keyNumber - 1, actionType, code) < 1) {

@@ -98,6 +98,9 @@ int Apply(CliContext& context, const ApplyArgs& args) {
         return kExitFailed;
     }
     const std::optional<std::string> moduleId = CurrentModuleId(context, *port);
+    if (moduleId && !RecordHasRoom(*moduleId, context.language, context.reporter)) {
+        return kExitFailed;
+    }
 
     ApplyObserver print;
     print.factoryReset = [&context](bool parameters, bool keys) {
@@ -137,8 +140,16 @@ int WriteExport(CliContext& context, const std::string& file, const std::string&
         context.out << profile;
         return kExitOk;
     }
+    // Never over a file this run uses.
+    std::optional<fs::path> image;
+    if (!context.simulateFile.empty()) {
+        image = PathFromUtf8(context.simulateFile);
+    }
+    const std::vector<FileInUse> inUse = FilesInUse(
+        image,
+        ConfigFileCandidates(ConfigFileOption(context), DefaultConfigLocations(ModulePath())));
     std::string error;
-    if (!SaveProfileText(PathFromUtf8(file), profile, error)) {
+    if (!SaveProfileText(PathFromUtf8(file), profile, inUse, context.language, error)) {
         context.reporter.ShowMessage(error);
         return kExitFailed;
     }
@@ -206,6 +217,11 @@ std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& p
         return ModuleIdForImage(PathFromUtf8(context.simulateFile));
     }
     return ModuleIdForPort(port);
+}
+
+bool RecordHasRoomFor(CliContext& context, HidPort& port) {
+    const std::optional<std::string> id = CurrentModuleId(context, port);
+    return !id || RecordHasRoom(*id, context.language, context.reporter);
 }
 
 void NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,

@@ -25,6 +25,11 @@ bool LoadKeyNum(const CliContext& context, Reporter& reporter, int& keyNum);
 void WarnOfSlotsBeyondKeyNum(CliContext& context, const std::string& file, const ProfilePlan& plan,
                              bool configPresent, int keyNum);
 
+/// Whether the record of written actions has room for what this run records
+/// for the module behind `port` (RecordHasRoom). When it has not, the refusal
+/// is told and the command sends nothing to the module.
+[[nodiscard]] bool RecordHasRoomFor(CliContext& context, HidPort& port);
+
 // Updates of the record of written actions, made by the device commands
 // after a write succeeded (see profile/ModuleRecords.h).
 void NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,

@@ -10,8 +10,15 @@
 #include <streambuf>
 #include <string_view>
 #else
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
+#include <streambuf>
+#include <string_view>
 #endif
+
+#include <system_error>
 
 namespace vantrel::cli {
 
@@ -81,6 +88,16 @@ public:
     HandleBuffer(const HandleBuffer&) = delete;
     HandleBuffer& operator=(const HandleBuffer&) = delete;
 
+    /// Writes out everything held; then why a write failed, unless the
+    /// reader closed the pipe (see ProgramIo::FlushOut).
+    std::optional<std::string> FlushAll() {
+        Flush(true);
+        if (m_error == 0 || m_error == ERROR_BROKEN_PIPE || m_error == ERROR_NO_DATA) {
+            return std::nullopt;
+        }
+        return std::system_category().message(static_cast<int>(m_error));
+    }
+
 protected:
     int_type overflow(int_type ch) override {
         if (!traits_type::eq_int_type(ch, traits_type::eof())) {
@@ -103,6 +120,8 @@ protected:
 private:
     static constexpr std::size_t kFlushSize = 4096;
 
+    // After the first failure, the rest is dropped: what follows a gap is
+    // of no use.
     bool Flush(bool everything) {
         if (m_handle == nullptr || m_handle == INVALID_HANDLE_VALUE) {
             m_pending.clear();
@@ -110,9 +129,13 @@ private:
         }
         const std::size_t length = everything ? m_pending.size() : WholeCharacters(m_pending);
         const std::string_view text(m_pending.data(), length);
-        const bool written = m_console ? WriteToConsole(text) : WriteBytes(text);
+        if (m_error == 0 && !text.empty() &&
+            !(m_console ? WriteToConsole(text) : WriteBytes(text))) {
+            m_error = GetLastError();
+            m_error = m_error == 0 ? ERROR_WRITE_FAULT : m_error;
+        }
         m_pending.erase(0, length);
-        return written;
+        return m_error == 0;
     }
 
     bool WriteToConsole(std::string_view text) const {
@@ -148,6 +171,7 @@ private:
     HANDLE m_handle;
     bool m_console = false;
     std::string m_pending;
+    DWORD m_error = 0;  ///< of the first write that failed
 };
 
 }  // namespace
@@ -182,22 +206,112 @@ std::ostream& ProgramIo::Err() {
     return m_streams->err;
 }
 
+std::optional<std::string> ProgramIo::FlushOut() {
+    m_streams->out.flush();
+    return m_streams->outBuffer.FlushAll();
+}
+
 #else
 
-// Arguments and streams are already bytes, taken as UTF-8.
-struct ProgramIo::Streams {};
+namespace {
 
-ProgramIo::ProgramIo(int argc, char** argv) : m_arguments(argv, argv + argc) {
+// A stream buffer on a file descriptor, written with write(2), so that the
+// reason of a failed write is known: stdio's would be lost by the time the
+// output is flushed at the end. Flushed when full, and at each line end on a
+// terminal.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : m_fd(fd), m_byLines(::isatty(fd) == 1) {}
+    ~DescriptorBuffer() override { Flush(); }
+    DescriptorBuffer(const DescriptorBuffer&) = delete;
+    DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
+
+    /// Writes out everything held; then why a write failed, unless the
+    /// reader closed the pipe (see ProgramIo::FlushOut).
+    std::optional<std::string> FlushAll() {
+        Flush();
+        if (m_error == 0 || m_error == EPIPE) {
+            return std::nullopt;
+        }
+        return std::generic_category().message(m_error);
+    }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            const char c = traits_type::to_char_type(ch);
+            m_pending.push_back(c);
+            if (m_pending.size() >= kFlushSize || (m_byLines && c == '\n')) {
+                Flush();
+            }
+        }
+        return traits_type::not_eof(ch);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        const std::string_view piece(text, static_cast<std::size_t>(count));
+        m_pending.append(piece);
+        if (m_pending.size() >= kFlushSize ||
+            (m_byLines && piece.find('\n') != std::string_view::npos)) {
+            Flush();
+        }
+        return count;
+    }
+    int sync() override { return Flush() ? 0 : -1; }
+
+private:
+    static constexpr std::size_t kFlushSize = 8192;
+
+    // After the first failure, the rest is dropped: what follows a gap is of
+    // no use. A closed pipe is not a failure of the stream.
+    bool Flush() {
+        std::size_t done = 0;
+        while (m_error == 0 && done < m_pending.size()) {
+            const ssize_t written = ::write(m_fd, m_pending.data() + done, m_pending.size() - done);
+            if (written > 0) {
+                done += static_cast<std::size_t>(written);
+            } else if (written == 0) {
+                m_error = EIO;  // no progress: never loop on it
+            } else if (errno != EINTR) {
+                m_error = errno;
+            }
+        }
+        m_pending.clear();
+        return m_error == 0 || m_error == EPIPE;
+    }
+
+    int m_fd;
+    bool m_byLines;
+    std::string m_pending;
+    int m_error = 0;  ///< errno of the first write that failed
+};
+
+}  // namespace
+
+// Arguments are already bytes, taken as UTF-8; the output goes out as bytes.
+struct ProgramIo::Streams {
+    DescriptorBuffer outBuffer{STDOUT_FILENO};
+    std::ostream out{&outBuffer};
+
+    ~Streams() { out.flush(); }
+};
+
+ProgramIo::ProgramIo(int argc, char** argv)
+    : m_arguments(argv, argv + argc), m_streams(std::make_unique<Streams>()) {
     for (const std::string& argument : m_arguments) {
         m_pointers.push_back(argument.c_str());
     }
 }
 
 std::ostream& ProgramIo::Out() {
-    return std::cout;
+    return m_streams->out;
 }
 std::ostream& ProgramIo::Err() {
     return std::cerr;
+}
+
+std::optional<std::string> ProgramIo::FlushOut() {
+    m_streams->out.flush();
+    return m_streams->outBuffer.FlushAll();
 }
 
 #endif

@@ -5,6 +5,7 @@
 // tool's entry point that differs between platforms (ProgramIo.cpp).
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,9 +28,16 @@ public:
 
     /// The standard output and error streams, taking UTF-8 text. On a Windows
     /// console the text is shown through the wide console interface; on a
-    /// pipe or file the bytes go out as they are.
+    /// pipe or file the bytes go out as they are. The output is buffered (by
+    /// lines on a terminal); once a write of it fails, the rest is dropped.
     std::ostream& Out();
     std::ostream& Err();
+
+    /// Writes out what the output stream holds. Nothing when all of the
+    /// output was written, or when its reader closed the pipe (a pager that
+    /// quits: the rest is not wanted); else the system's reason why some of
+    /// it could not be written (a full disk, say).
+    std::optional<std::string> FlushOut();
 
 private:
     struct Streams;

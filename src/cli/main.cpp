@@ -3,5 +3,6 @@
 
 int main(int argc, char** argv) {
     vantrel::cli::ProgramIo io(argc, argv);
-    return vantrel::cli::RunCli(io.Argc(), io.Argv(), io.Out(), io.Err());
+    return vantrel::cli::RunCli(io.Argc(), io.Argv(), io.Out(), io.Err(),
+                                [&io] { return io.FlushOut(); });
 }

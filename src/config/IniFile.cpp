@@ -217,8 +217,30 @@ bool IniFile::Load() {
     return true;
 }
 
+std::size_t IniFile::SavedSize() const {
+    std::size_t size = 0;
+    for (const std::string& line : m_lines) {
+        size += line.size() + 2;
+    }
+    return size;
+}
+
 bool IniFile::Save() {
+    if (SavedSize() > kTextFileLimit) {
+        m_lastOpenOk = false;
+        // Built by appending: GCC 12 gives a false -Wrestrict warning for
+        // "\"" + std::string(...) in optimised builds.
+        m_lastError.assign(1, '"')
+            .append(PathToUtf8(m_fileName))
+            .append("\" would take ")
+            .append(std::to_string(SavedSize()))
+            .append(" bytes, more than the ")
+            .append(std::to_string(kTextFileLimit))
+            .append(" the tool reads back; nothing was written");
+        return false;
+    }
     std::string content;
+    content.reserve(SavedSize());
     for (const std::string& line : m_lines) {
         content.append(line).append("\r\n");
     }

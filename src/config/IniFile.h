@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -60,7 +61,12 @@ public:
     /// Rewrites the whole file from the lines. The text is written to a new
     /// file beside the old one, which replaces the old one only once it is
     /// complete: any failure leaves the old file as it was, and gives false.
+    /// Lines that would make the file larger than kTextFileLimit, which Load
+    /// would refuse, are not saved: the file stays as it was.
     [[nodiscard]] bool Save();
+
+    /// The size of the file Save would write, in bytes.
+    std::size_t SavedSize() const;
 
     /// Loads the file, then gives the stored (still scrambled) value of the
     /// key in the section, or "NULL" when there is none.

@@ -161,6 +161,24 @@ std::optional<std::filesystem::path> FindConfigFile(
     return FindConfigFile(configOption, DefaultConfigLocations(ModulePath()), search);
 }
 
+std::vector<std::filesystem::path> ConfigFileCandidates(
+    const std::optional<std::filesystem::path>& configOption, const ConfigLocations& locations) {
+    if (configOption) {
+        return {*configOption};
+    }
+    std::vector<fs::path> files;
+    if (!locations.exeDir.empty()) {
+        files.push_back(locations.exeDir / kConfigFileName);
+    }
+    if (locations.userDir) {
+        files.push_back(*locations.userDir / kConfigFileName);
+    }
+    if (locations.installedDefault) {
+        files.push_back(*locations.installedDefault);
+    }
+    return files;
+}
+
 LoadedToolConfig LoadToolConfig(IniFile& ini,
                                 const std::optional<std::filesystem::path>& configFile,
                                 Reporter& reporter) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/MessageText.h"
 #include "core/PathText.h"
@@ -119,6 +120,12 @@ std::optional<std::filesystem::path> FindConfigFile(
 std::optional<std::filesystem::path> FindConfigFile(
     const std::optional<std::filesystem::path>& configOption,
     ConfigSearch search = ConfigSearch::MayCopyDefault);
+
+/// Every file FindConfigFile could give, whether it exists or not: the
+/// configuration option alone, else "confight.ini" beside the executable, the
+/// user's and the installed default.
+std::vector<std::filesystem::path> ConfigFileCandidates(
+    const std::optional<std::filesystem::path>& configOption, const ConfigLocations& locations);
 
 /// What the tool takes from its configuration file when the main dialog opens.
 struct LoadedToolConfig {

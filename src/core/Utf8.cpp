@@ -1,5 +1,7 @@
 #include "core/Utf8.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -67,6 +69,78 @@ std::string_view Utf8PrefixWithinUtf16Units(std::string_view text, std::size_t m
         end += length;
     }
     return text.substr(0, end);
+}
+
+std::string_view Utf8PrefixWithinBytes(std::string_view text, std::size_t maxBytes) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = std::max<std::size_t>(CharacterLength(text.substr(end)), 1);
+        if (end + length > maxBytes) {
+            break;
+        }
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
+namespace {
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int HexValue(char c) {
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+/// Whether "%" at `text[at]` would read as an escape: two hex digits follow.
+bool StartsEscape(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '%' && IsHexDigit(text[at + 1]) &&
+           IsHexDigit(text[at + 2]);
+}
+
+}  // namespace
+
+std::string EscapeNonUtf8(std::string_view bytes) {
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t length = CharacterLength(bytes.substr(i));
+        if (length == 0) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            out.append(1, '%').append(1, kHex[byte >> 4]).append(1, kHex[byte & 0x0F]);
+            ++i;
+        } else if (StartsEscape(bytes, i)) {
+            out.append("%25");
+            ++i;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+std::string UnescapeNonUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (StartsEscape(text, i)) {
+            out.append(1, static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 3;
+        } else {
+            out.append(1, text[i]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string AsValidUtf8(std::string_view text) {
+    return IsValidUtf8(text) ? std::string(text) : EscapeNonUtf8(text);
 }
 
 namespace {

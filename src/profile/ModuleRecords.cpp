@@ -9,6 +9,7 @@
 
 #include "core/PathText.h"
 #include "core/SafeFile.h"
+#include "core/Utf8.h"
 #include "core/XdgDirectory.h"
 #include "device/ModuleLink.h"
 #include "profile/ProfileYaml.h"
@@ -41,6 +42,18 @@ constexpr std::string_view kParametersNotMappingText =
 //: %1 the field of the parameters.
 constexpr std::string_view kParameterNumberText =
     VANTREL_TRANSLATE_NOOP("Messages", "parameters 的 %1 应是数字");
+
+// Why a write is refused before anything is sent, and why the record is not
+// saved.
+//: %1 the record file, %2 the largest file the tool reads, in bytes.
+constexpr std::string_view kRecordFullText = VANTREL_TRANSLATE_NOOP(
+    "Messages",
+    "写入记录 %1 已接近工具能读回的 %2 字节，容不下这个模块的记录：什么也没有写入模块。"
+    "请用文本编辑器从中删去不再使用的模块，然后重试。");
+//: %1 the size the record would have, %2 the largest file the tool reads, both
+//: in bytes.
+constexpr std::string_view kRecordTooLargeText =
+    VANTREL_TRANSLATE_NOOP("Messages", "它将有 %1 字节，超过工具能读回的 %2 字节");
 
 // What updating the record tells the operator; the write itself succeeded.
 constexpr std::string_view kNoDataDirectoryText =
@@ -80,6 +93,10 @@ constexpr std::string_view kProfileHeaderText =
 constexpr std::string_view kParametersOutOfProfileText =
     VANTREL_TRANSLATE_NOOP("Messages", "最后写入的参数（%1）无法写进方案。");
 constexpr std::string_view kFactoryDescription = "factory default";
+/// The longest key the record writes plainly ("KEY:"), in bytes.
+constexpr std::size_t kPlainKeyLimit = 1000;
+/// What ends a description that was cut.
+constexpr std::string_view kCutMark = "…";
 /// The parameters of the factory reset's first transfer, as indexes.
 constexpr RecordedParameters kFactoryParameters{2, 4, 1, 40};
 
@@ -173,6 +190,29 @@ std::optional<RecordedParameters> ReadRecordedParameters(const YAML::Node& node,
     return parameters;
 }
 
+/// A description as the record keeps it: its first kRecordTextLimit bytes,
+/// whole characters only, "…" at the end when it was cut; valid UTF-8.
+std::string StoredDescription(std::string_view description) {
+    if (description.size() <= kRecordTextLimit) {
+        return AsValidUtf8(description);
+    }
+    std::string cut(Utf8PrefixWithinBytes(description, kRecordTextLimit - kCutMark.size()));
+    return AsValidUtf8(cut.append(kCutMark));
+}
+
+/// The vocabulary form of an action as the record keeps it: only when its
+/// YAML is valid UTF-8 of at most kRecordTextLimit bytes.
+std::optional<ActionOptions> StoredOptions(const std::optional<ActionOptions>& options) {
+    if (!options) {
+        return std::nullopt;
+    }
+    const std::string yaml = ActionToYaml(*options);
+    if (yaml.size() > kRecordTextLimit || !IsValidUtf8(yaml)) {
+        return std::nullopt;
+    }
+    return options;
+}
+
 std::string ParametersYaml(const RecordedParameters& p) {
     return "{baud: " + std::to_string(p.baudIndex) +
            ", work-mode: " + std::to_string(p.workModeIndex) +
@@ -254,7 +294,7 @@ std::string ModuleIdForImage(const fs::path& imageFile) {
     if (error) {
         path = fs::absolute(imageFile, error).lexically_normal();
     }
-    return "image:" + PathToUtf8(path);
+    return "image:" + PathToEscapedUtf8(path);
 }
 
 std::optional<std::string> ModuleIdForEntries(const std::vector<HidDeviceInfo>& entries) {
@@ -270,7 +310,7 @@ std::optional<std::string> ModuleIdForEntries(const std::vector<HidDeviceInfo>& 
         if (!entry->serialNumber.empty()) {
             return "usb-serial:" + entry->serialNumber;
         }
-        return "hid-path:" + entry->path;
+        return "hid-path:" + EscapeNonUtf8(entry->path);
     }
     return std::nullopt;
 }
@@ -281,7 +321,7 @@ std::optional<std::string> ModuleIdForPort(HidPort& port) {
 
 bool ModuleRecordStore::Load(std::string& error) {
     m_modules.clear();
-    const FileContent file = ReadFileBounded(m_file, kTextFileLimit);
+    const FileContent file = ReadFileBounded(m_file, kRecordReadLimit);
     if (file.state == FileContent::State::Missing) {
         return true;
     }
@@ -303,7 +343,9 @@ bool ModuleRecordStore::Load(std::string& error) {
             problems.Add(root.Mark(), problems.Text(kModulesExpectedText));
         }
         for (auto it = modules.begin(); modules.IsDefined() && it != modules.end(); ++it) {
-            const std::string id = it->first.Scalar();
+            // An id that earlier versions wrote with a file name's bytes as
+            // they were is the id that name now has.
+            const std::string id = AsValidUtf8(it->first.Scalar());
             const YAML::Mark where = it->first.Mark();
             const YAML::Node entry = it->second;  // a copy: the iterator gives a temporary
             if (!entry.IsMap()) {
@@ -352,12 +394,15 @@ bool ModuleRecordStore::Load(std::string& error) {
     return true;
 }
 
-bool ModuleRecordStore::Save(std::string& error) const {
+std::string ModuleRecordStore::Text() const {
     std::string text = "# " + std::string(Translate(m_language, "Messages", kRecordCommentText)) +
                        "\n# " + std::string(Translate(m_language, "Messages", kRecordUseText)) +
                        "\nmodules:\n";
     for (const auto& [id, record] : m_modules) {
-        text += "  " + profile_yaml::Quoted(id) + ":\n";
+        // YAML takes a key written plainly only up to 1024 characters; a
+        // longer id (a deep image path) is written as an explicit key.
+        const std::string key = profile_yaml::Quoted(AsValidUtf8(id));
+        text += key.size() <= kPlainKeyLimit ? "  " + key + ":\n" : "  ? " + key + "\n  :\n";
         if (record.factoryReset) {
             text += "    factory-reset: true\n";
         }
@@ -368,14 +413,23 @@ bool ModuleRecordStore::Save(std::string& error) const {
         for (const auto& [slot, key] : record.keys) {
             text += "      " + std::to_string(slot + 1) +
                     ": {raw: " + profile_yaml::RawYaml(key.raw) +
-                    ", description: " + profile_yaml::Quoted(key.description);
-            if (key.options) {
-                text += ", action: " + ActionToYaml(*key.options);
+                    ", description: " + profile_yaml::Quoted(StoredDescription(key.description));
+            if (const std::optional<ActionOptions> options = StoredOptions(key.options)) {
+                text += ", action: " + ActionToYaml(*options);
             }
             text += "}\n";
         }
     }
+    return text;
+}
 
+bool ModuleRecordStore::Save(std::string& error) const {
+    const std::string text = Text();
+    if (text.size() > kTextFileLimit) {
+        error = FillMessage(Translate(m_language, "Messages", kRecordTooLargeText),
+                            {std::to_string(text.size()), std::to_string(kTextFileLimit)});
+        return false;
+    }
     std::error_code ignored;
     fs::create_directories(m_file.parent_path(), ignored);
     const FileOutcome saved = WriteFileAtomically(m_file, text);
@@ -394,6 +448,45 @@ std::vector<std::string> ModuleRecordStore::ModuleIds() const {
         ids.push_back(entry.first);
     }
     return ids;
+}
+
+// The line of the id, the reset and the parameters, and a line for each of the
+// 64 slots with its bytes, its description (each byte of it at most four in the
+// file: "\xHH" for a control character; "%HH" is three) and its vocabulary
+// form.
+std::size_t ModuleEntryBytesMax(const std::string& moduleId) {
+    constexpr std::string_view kKeyLine =
+        "      64: {raw: {type: 2, code: [00, 00]}, description: \"\", action: }\n";
+    constexpr std::size_t kRawSlack = 16;  // a type number of more digits
+    constexpr std::size_t kKeyLineMax =
+        kKeyLine.size() + kRawSlack + 4 * kRecordTextLimit + kRecordTextLimit;
+    constexpr std::string_view kFixedLines =
+        "? \n  :\n    factory-reset: true\n"
+        "    parameters: {baud: , work-mode: , long-press: , debounce: }\n    keys:\n";
+    constexpr std::size_t kNumbers = 4 * 11;  // the parameters: "-2147483648" at most
+    return 2 + profile_yaml::Quoted(AsValidUtf8(moduleId)).size() + kFixedLines.size() + kNumbers +
+           kMaxSlots * kKeyLineMax;
+}
+
+bool RecordHasRoom(const std::string& moduleId, Language language, Reporter& reporter) {
+    const fs::path file = ModuleRecordFile();
+    if (file.empty()) {
+        return true;
+    }
+    ModuleRecordStore store(file, language);
+    std::string error;
+    if (!store.Load(error)) {
+        return true;
+    }
+    // The module's entry, whatever it holds now, is at most replaced by one
+    // at its longest.
+    store.Remove(moduleId);
+    if (store.Text().size() + ModuleEntryBytesMax(moduleId) <= kTextFileLimit) {
+        return true;
+    }
+    reporter.ShowPatternMessage(kRecordFullText,
+                                {PathToUtf8(file), std::to_string(kTextFileLimit)});
+    return false;
 }
 
 namespace {
@@ -541,8 +634,9 @@ std::string RecordToProfile(const std::string& moduleId, const ModuleRecord& rec
     for (const auto& [slot, key] : record.keys) {
         ProfileKeyEntry entry;
         entry.keyNumber = slot + 1;
-        entry.action = key.options ? ProfileAction(*key.options) : ProfileAction(key.raw);
-        entry.comment = key.description;
+        const std::optional<ActionOptions> options = StoredOptions(key.options);
+        entry.action = options ? ProfileAction(*options) : ProfileAction(key.raw);
+        entry.comment = StoredDescription(key.description);
         keys.push_back(std::move(entry));
     }
     return WriteProfile(header, parameters, keys, record.factoryReset);

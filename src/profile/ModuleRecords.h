@@ -18,9 +18,27 @@
 //   "hid-path:<path>"         otherwise the platform's path of the interface
 //                             the tool opens (on Linux /dev/hidrawN, which can
 //                             change when devices are plugged in another order).
+// The paths are written as PathToEscapedUtf8 (core/PathText.h) gives them, so
+// that an id is valid UTF-8 whatever the file name, and the same on every run.
 //
-// The record is one YAML file, modules.yaml, in the user's data directory.
+// The record is one YAML file, modules.yaml, in the user's data directory,
+// in UTF-8. It holds one entry per module and, in it, one per key slot: what
+// the slot holds now. So that it never outgrows what the tool reads back
+// (kTextFileLimit), each entry is bounded:
+// - a description is kept to its first kRecordTextLimit bytes, cut between
+//   characters, with "…" at the end of one that was cut; bytes in it that are
+//   not UTF-8 are escaped (EscapeNonUtf8);
+// - the vocabulary form of an action is kept when its YAML takes at most
+//   kRecordTextLimit bytes (only a text typed far longer than any name does
+//   not), else the action is recorded by its bytes alone.
+// A write to a module is refused before anything is sent when the record
+// could not take its entry at its longest (RecordHasRoom); the record is
+// never saved above kTextFileLimit. A record larger than that, as earlier
+// versions could write, still loads (up to kRecordReadLimit) and is written
+// back within the bounds on the next update.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -36,6 +54,14 @@
 #include "profile/ProfileApply.h"
 
 namespace vantrel {
+
+/// The longest description, and the longest vocabulary form of an action, the
+/// record keeps, in bytes.
+inline constexpr std::size_t kRecordTextLimit = 256;
+
+/// The largest record file that loads: records of earlier versions, which
+/// kept whole descriptions, may be larger than kTextFileLimit.
+inline constexpr std::uintmax_t kRecordReadLimit = 64 * 1024 * 1024;
 
 /// The user's data directory of the tool: %APPDATA%\Vantrel on Windows;
 /// elsewhere $XDG_DATA_HOME/vantrel when that is an absolute path, else
@@ -90,17 +116,23 @@ public:
 
     const std::filesystem::path& File() const { return m_file; }
 
-    /// Reads the file. A missing file is an empty record. False, with the
-    /// reason in `error`, when the file cannot be read or is damaged; the
-    /// store is then empty and should not be saved over the file.
+    /// Reads the file (at most kRecordReadLimit bytes). A missing file is an
+    /// empty record. False, with the reason in `error`, when the file cannot
+    /// be read or is damaged; the store is then empty and should not be saved
+    /// over the file.
     [[nodiscard]] bool Load(std::string& error);
 
     /// Writes the whole record (through a temporary file that replaces the old
-    /// one only when complete). False with the reason in `error`.
+    /// one only when complete). False with the reason in `error`, also when
+    /// the text would be larger than kTextFileLimit (nothing is written then).
     [[nodiscard]] bool Save(std::string& error) const;
+
+    /// The text Save writes: every entry within the bounds the header gives.
+    std::string Text() const;
 
     const ModuleRecord* Find(const std::string& moduleId) const;
     ModuleRecord& Get(const std::string& moduleId) { return m_modules[moduleId]; }
+    void Remove(const std::string& moduleId) { m_modules.erase(moduleId); }
     std::vector<std::string> ModuleIds() const;
 
 private:
@@ -113,6 +145,19 @@ private:
 // file, changes the module's entry and writes the file back; when that is not
 // possible the operator is told through `reporter`, in `language`, and the
 // write itself stays a success. The GUI calls them after its own writes.
+
+/// The most bytes the entry of `moduleId` can take in the record: the id, the
+/// reset, the parameters and all 64 slots, each at its bound.
+std::size_t ModuleEntryBytesMax(const std::string& moduleId);
+
+/// Whether the record can take what one run records for `moduleId` at its
+/// longest (all 64 slots and the parameters, each at its bound) and stay
+/// within kTextFileLimit. When it cannot, the operator is told so through
+/// `reporter`, in `language`, and the caller sends nothing to the module.
+/// Without a data directory, or with a record that cannot be read, there is
+/// room: the write goes on and is not recorded (as the update then says).
+[[nodiscard]] bool RecordHasRoom(const std::string& moduleId, Language language,
+                                 Reporter& reporter);
 
 /// After a successful key write of the 0-based `slot`: `type` and `code` as
 /// written, the description as logged, and the vocabulary form when the

@@ -159,9 +159,35 @@ CheckedProfileFile CheckProfileFile(const std::filesystem::path& file, Language 
 /// kSlotsBeyondKeyNumText); empty when there are none.
 std::string SlotsBeyondKeyNum(std::string_view file, const ProfilePlan& plan, int keyNum);
 
-/// Writes a profile text to `file` (replacing it). False, with the reason in
-/// `error`, when that fails.
+/// A file the running tool uses, which a profile must never replace.
+struct FileInUse {
+    std::filesystem::path file;
+    /// What the refusal says: one of the three texts below.
+    std::string_view refusal;
+};
+
+// The refusals of a profile written over a file in use: %1 the file given,
+// %2 the file in use.
+inline constexpr std::string_view kTargetIsImageText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "%1 是本次使用的模拟模块映像（%2）：方案不能写在它上面，请另选一个文件。");
+inline constexpr std::string_view kTargetIsConfigText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "%1 是工具的配置文件（%2）：方案不能写在它上面，请另选一个文件。");
+inline constexpr std::string_view kTargetIsRecordText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "%1 是工具的写入记录（%2）：方案不能写在它上面，请另选一个文件。");
+
+/// The files a run uses: the virtual module's image (when there is one), every
+/// file the configuration may be taken from (ConfigFileCandidates) and the
+/// record of written actions (ModuleRecordFile, when there is a data folder).
+std::vector<FileInUse> FilesInUse(const std::optional<std::filesystem::path>& image,
+                                  const std::vector<std::filesystem::path>& configFiles);
+
+/// Writes a profile text to `file` (replacing it). Refused when `file` is one
+/// of `inUse`: the same file (the same device and inode once links are
+/// followed) or, while neither exists, the same path; nothing is written then.
+/// False, with the reason in `error` (in `language`), when refused or when the
+/// write fails.
 [[nodiscard]] bool SaveProfileText(const std::filesystem::path& file, const std::string& text,
+                                   const std::vector<FileInUse>& inUse, Language language,
                                    std::string& error);
 
 /// One key slot as written to a profile.

@@ -1,7 +1,10 @@
 #include <cstdio>
 
 #include "config/ToolConfig.h"
+#include "core/PathText.h"
 #include "core/SafeFile.h"
+#include "core/Utf8.h"
+#include "profile/ModuleRecords.h"
 
 #include "profile/ProfileYaml.h"
 
@@ -90,8 +93,9 @@ std::string Kind(std::string_view kind, const std::string& fields) {
     return text;
 }
 
-/// A comment stays on its line.
-std::string OneLine(std::string text) {
+/// A comment stays on its line, in UTF-8.
+std::string OneLine(std::string_view line) {
+    std::string text = AsValidUtf8(line);
     for (char& c : text) {
         if (c == '\n' || c == '\r') {
             c = ' ';
@@ -144,8 +148,51 @@ std::string ActionToYaml(const ProfileAction& action) {
         action);
 }
 
+namespace {
+
+/// Whether `a` and `b` name one file: the same device and inode, links
+/// followed, when both exist; the same path, folder links followed, when
+/// neither does.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const bool aExists = fs::exists(a, error);
+    const bool bExists = fs::exists(b, error);
+    if (aExists || bExists) {
+        return aExists && bExists && fs::equivalent(a, b, error) && !error;
+    }
+    const fs::path aPath = fs::weakly_canonical(fs::absolute(a, error), error);
+    const bool aResolved = !error;
+    const fs::path bPath = fs::weakly_canonical(fs::absolute(b, error), error);
+    return aResolved && !error && aPath == bPath;
+}
+
+}  // namespace
+
+std::vector<FileInUse> FilesInUse(const std::optional<std::filesystem::path>& image,
+                                  const std::vector<std::filesystem::path>& configFiles) {
+    std::vector<FileInUse> files;
+    if (image) {
+        files.push_back({*image, kTargetIsImageText});
+    }
+    for (const std::filesystem::path& config : configFiles) {
+        files.push_back({config, kTargetIsConfigText});
+    }
+    if (const std::filesystem::path record = ModuleRecordFile(); !record.empty()) {
+        files.push_back({record, kTargetIsRecordText});
+    }
+    return files;
+}
+
 bool SaveProfileText(const std::filesystem::path& file, const std::string& text,
-                     std::string& error) {
+                     const std::vector<FileInUse>& inUse, Language language, std::string& error) {
+    for (const FileInUse& used : inUse) {
+        if (SameFile(file, used.file)) {
+            error = FillMessage(Translate(language, "Messages", used.refusal),
+                                {PathToUtf8(file), PathToUtf8(used.file)});
+            return false;
+        }
+    }
     const FileOutcome saved = WriteFileAtomically(file, text);
     error = saved.Error();
     return saved.Ok();

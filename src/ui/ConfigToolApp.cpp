@@ -202,9 +202,13 @@ int ConfigToolApp::InitInstance(ModulePath& modulePath, IniFile& iniFile) {
     if (!options.configFile.isEmpty()) {
         configOption = std::filesystem::path(options.configFile.toStdU16String());
     }
+    std::optional<std::filesystem::path> imageFile;
+    if (!options.simulateFile.isEmpty()) {
+        imageFile = std::filesystem::path(options.simulateFile.toStdU16String());
+    }
     ConfigToolDlg dialog(ConfigToolDlgServices{link, reporter, iniFile, config, configOption,
                                                DefaultConfigLocations(modulePath), moduleId,
-                                               language});
+                                               language, imageFile});
     reporter.SetOwner(&dialog);
     InstallStartupHooks(dialog);
 

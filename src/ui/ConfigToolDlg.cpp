@@ -263,6 +263,9 @@ void ConfigToolDlg::OnWriteParameters() {
         m_services.reporter.ShowMessage(problem);
         return;
     }
+    if (!RecordHasRoomForModule()) {
+        return;
+    }
     const int result = m_services.link.WriteParameters(
         m_baud->currentIndex(), m_workMode->currentIndex(), m_longPress->currentIndex(), debounce);
     if (result <= 0) {
@@ -279,6 +282,9 @@ void ConfigToolDlg::OnWriteParameters() {
 }
 
 void ConfigToolDlg::OnFactoryReset() {
+    if (!RecordHasRoomForModule()) {
+        return;
+    }
     const ModuleLink::FactoryResetResult result = m_services.link.FactoryReset();
     if (result.first > 0) {
         ShowFactoryParameters();
@@ -338,7 +344,7 @@ void ConfigToolDlg::OnWriteKey() {
 
     CodeBytes code{0, 0};
     const ActionResult action = page->GetAction(code, m_services.reporter);
-    if (action.refused) {
+    if (action.refused || !RecordHasRoomForModule()) {
         return;
     }
     const int result = m_services.link.WriteKeyRecord(slot, actionType, code);
@@ -381,6 +387,11 @@ void ConfigToolDlg::ClearLog() {
 
 std::optional<std::string> ConfigToolDlg::ModuleId() const {
     return m_services.moduleId ? m_services.moduleId() : std::nullopt;
+}
+
+bool ConfigToolDlg::RecordHasRoomForModule() const {
+    const std::optional<std::string> id = ModuleId();
+    return !id || RecordHasRoom(*id, m_services.language, m_services.reporter);
 }
 
 void ConfigToolDlg::AddProfileItems() {
@@ -459,6 +470,9 @@ void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
             reporter.ShowPatternMessage(kSlotsBeyondKeyNumText, {beyond, std::to_string(keyNum)});
         }
     }
+    if (!RecordHasRoomForModule()) {
+        return;
+    }
     // What is written shows in the controls and the log, as after the
     // buttons' own writes.
     ApplyObserver show;
@@ -495,7 +509,10 @@ void ConfigToolDlg::SaveProfile(const std::filesystem::path& file) {
     }
     std::string error;
     const std::optional<std::string> text = ExportProfileText(*id, m_services.language, error);
-    if (!text || !SaveProfileText(file, *text, error)) {
+    const std::vector<FileInUse> inUse =
+        FilesInUse(m_services.imageFile,
+                   ConfigFileCandidates(m_services.configOption, m_services.configLocations));
+    if (!text || !SaveProfileText(file, *text, inUse, m_services.language, error)) {
         reporter.ShowMessage(error);
         return;
     }

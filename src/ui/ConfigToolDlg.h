@@ -65,6 +65,9 @@ struct ConfigToolDlgServices {
     /// The language the window was started in: the texts of profiles and of
     /// the record of written actions are worded in it.
     Language language = Language::Chinese;
+    /// The virtual module's image (--simulate), which a profile save must not
+    /// replace.
+    std::optional<std::filesystem::path> imageFile{};
 };
 
 /// The tool's main window: parameter controls, module and key selectors,
@@ -133,6 +136,9 @@ private:
     void ShowFactoryParameters();
     void AddProfileItems();
     std::optional<std::string> ModuleId() const;
+    /// Whether the record of written actions can take this module's writes;
+    /// when not, the operator is told, and nothing is to be sent.
+    bool RecordHasRoomForModule() const;
 
     ConfigToolDlgServices m_services;
     bool m_initialised = false;

@@ -22,6 +22,36 @@ TEST(CommandLineTest, VersionPrintsTheProgramAndTheProjectVersion) {
     EXPECT_EQ(run.err, "");
 }
 
+// Output that does not reach the stream fails the run, whatever the command
+// (the program itself gives the system's reason: see FileSafetyTest).
+TEST(CommandLineTest, OutputThatCannotBeWrittenFailsTheRun) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"vantrel-cli", "encode", "keyboard", "--key", "enter"},
+        {"vantrel-cli", "--version"},
+        {"vantrel-cli", "--lang", "en", "--help"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(::testing::PrintToString(command));
+        std::vector<const char*> argv;
+        for (const std::string& arg : command) {
+            argv.push_back(arg.c_str());
+        }
+        std::ostream lost(nullptr);  // every write fails
+        std::ostringstream err;
+        EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), lost, err), kExitFailed);
+        EXPECT_EQ(err.str(), command[1] == "--lang"
+                                 ? "cannot write the standard output: the output is incomplete\n"
+                                 : "无法写入标准输出，输出不完整\n");
+        // Told the reason, it says it.
+        err.str("");
+        std::ostringstream out;
+        EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), out, err,
+                         [] { return std::optional<std::string>("Disk quota exceeded"); }),
+                  kExitFailed);
+        EXPECT_NE(err.str().find("Disk quota exceeded"), std::string::npos) << err.str();
+    }
+}
+
 // Each option and positional has a description, and its value is named as a
 // user would say it, not as the parser's types and validators are called.
 TEST(CommandLineTest, HelpDescribesEveryOptionInTheUsersWords) {

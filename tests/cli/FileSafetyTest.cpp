@@ -2,8 +2,11 @@
 // are written, links are followed and stay links, nothing else in the folder
 // changes, and the user's own rights decide.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -14,6 +17,7 @@
 #include "config/ToolConfig.h"
 #include "profile/ModuleRecords.h"
 #include "profile/Profile.h"
+#include "support/ChildProcess.h"
 #include "support/FileTargets.h"
 #include "support/FolderSnapshot.h"
 
@@ -73,7 +77,8 @@ std::vector<Writer> Writers() {
         {"export and profile save", "keys: {}\n",
          [](const fs::path& target) {
              std::string error;
-             return SaveProfileText(target, "keys: {3: {raw: {type: 0, code: [00, 3B]}}}\n", error);
+             return SaveProfileText(target, "keys: {3: {raw: {type: 0, code: [00, 3B]}}}\n", {},
+                                    Language::English, error);
          }},
     };
 }
@@ -291,6 +296,68 @@ TEST_F(FileSafetyTest, ToolsRunningAtOnceLoseNoUpdate) {
                   std::to_string(10 + slot));
     }
     EXPECT_EQ(DescrambledValue(ini.Lookup("String", "man")), "vendor");
+}
+
+// Output that cannot be written fails the command, whatever the command: a
+// full disk is told with its reason, exit status 1. A reader that closes the
+// pipe (a pager that quits) ends it quietly: by the signal, or, where that is
+// ignored, with the command's own status.
+TEST(OutputFailureTest, AnOutputThatCannotBeWrittenFailsTheCommand) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    TempDir dir;
+    const ScopedEnv dataHome("XDG_DATA_HOME", (dir / "data").string());
+    const std::string image = (dir / "module.img").string();
+    const std::string config = (dir / "confight.ini").string();
+    test::WriteFile(config, "[int]\r\nKeyNum=" + ScrambledCopy("8") + "\r\n");
+    ASSERT_EQ(test::RunCliWith({"vantrel-cli", "--simulate", image, "write-key", "1", "--type", "0",
+                                "--code", "00", "04"})
+                  .status,
+              0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"--simulate", image, "dump"},
+        {"--simulate", image, "export", "-"},
+        {"--simulate", image, "read", "--all"},
+        {"--simulate", image, "find"},
+        {"--config", config, "config", "show"},
+        {"encode", "keyboard", "--key", "enter"},
+        {"--help"},
+    };
+    const auto fullDisk = [] {
+        const int fd = ::open("/dev/full", O_WRONLY);
+        return fd >= 0 && ::dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
+    };
+    const auto closedPipe = [](bool ignoreSignal) {
+        return [ignoreSignal] {
+            int ends[2];
+            if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) != STDOUT_FILENO) {
+                return false;
+            }
+            ::close(ends[0]);
+            struct sigaction action = {};
+            action.sa_handler = ignoreSignal ? SIG_IGN : SIG_DFL;
+            return ::sigaction(SIGPIPE, &action, nullptr) == 0;
+        };
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(::testing::PrintToString(command));
+        std::vector<std::string> args = {VANTREL_CLI_PATH, "--lang", "en"};
+        args.insert(args.end(), command.begin(), command.end());
+
+        test::ProgramRun run = test::RunProgram(args, fullDisk);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "cannot write the standard output (No space left on device): the output is "
+                  "incomplete\n");
+
+        run = test::RunProgram(args, closedPipe(true));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        run = test::RunProgram(args, closedPipe(false));
+        EXPECT_EQ(run.status, 128 + SIGPIPE);
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 // Commands that only show something create and change no file: not the

@@ -192,6 +192,45 @@ TEST_F(ProfileCommandsTest, ALongTextIsRefused) {
     EXPECT_FALSE(fs::exists(m_box.DataDir() / "modules.yaml"));
 }
 
+// When the record could not take this module's entry at its longest, every
+// write is refused before anything is sent: the module and the record stay as
+// they were.
+TEST_F(ProfileCommandsTest, WritesTheRecordCouldNotTakeAreRefusedBeforeAnythingIsSent) {
+    const fs::path file = m_box.DataDir() / "modules.yaml";
+    fs::create_directories(m_box.DataDir());
+    ModuleRecordStore store(file, Language::English);
+    store.Get(std::string(kTextFileLimit - 50'000, 'x'));  // another module, a long id
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+    const std::string record = test::ReadFile(file);
+    Bytes image = test::FactoryImage();
+    for (std::size_t i = 28; i < 118; ++i) {
+        image[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    m_box.SetImage(image);
+    const std::vector<std::vector<std::string>> writes = {
+        {"write-key", "1", "--type", "0", "--code", "00", "04"},
+        {"write-key", "2", "gamepad", "--button", "1"},
+        {"write-params", "--baud", "0", "--work-mode", "1", "--long-press", "0", "--debounce",
+         "55"},
+        {"factory-reset"},
+        {"apply", kExample},
+    };
+    for (const auto& args : writes) {
+        SCOPED_TRACE(args.front());
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "The record of written actions " + file.string() +
+                               " is close to the 4194304 bytes the tool reads back and has no "
+                               "room for this module's entry: nothing was written to the module. "
+                               "Remove the modules no longer in use from it with a text editor, "
+                               "then try again.\n");
+        EXPECT_EQ(m_box.Image(), image);
+        EXPECT_TRUE(test::ReadFile(file) == record);
+    }
+}
+
 // Every slot the record names is written: one beyond the configuration's
 // KeyNum after a warning that names it, with the exit status of a sound
 // write; without a configuration file there is no KeyNum to warn of.
@@ -358,6 +397,66 @@ TEST_F(ProfileCommandsTest, AFactoryResetIsExportedAsOne) {
                                "the same\n"
                                "The factory settings have been restored.\n");
     EXPECT_EQ(fresh.Image(), m_box.Image());
+}
+
+// export never writes over a file the run uses, whatever name leads to it: a
+// link, another name of the same file, or the path of one not made yet.
+TEST_F(ProfileCommandsTest, ExportRefusesTheFilesTheRunUses) {
+    ASSERT_EQ(Run({"write-key", "1", "gamepad"}).status, 0);
+    const fs::path record = m_box.DataDir() / "modules.yaml";
+    const fs::path newConfig = m_box.Dir() / "new.ini";
+    const fs::path other = m_box.Dir() / "other";
+    fs::create_directory(other);
+    struct Case {
+        const char* name;
+        fs::path target;
+        std::string refusal;   // the start of the message after the target
+        fs::path config = {};  // --config, when not this test's
+    };
+    const std::string image = " is the virtual module's image this run uses (";
+    const std::string configuration = " is the tool's configuration file (";
+    const std::string recordFile = " is the tool's record of written actions (";
+    std::vector<Case> cases = {
+        {"image", m_box.ImagePath(), image},
+        {"image, relative name", fs::relative(m_box.ImagePath()), image},
+        {"image, hard link", other / "hard.img", image},
+        {"configuration", m_config, configuration},
+        {"configuration not made yet", newConfig, configuration, newConfig},
+        {"record", record, recordFile},
+    };
+    fs::create_hard_link(m_box.ImagePath(), other / "hard.img");
+    // Where the platform has them, through symbolic links.
+    if (test::MakeSymlink(m_config, other / "config-link.yaml") &&
+        test::MakeSymlink(m_box.Dir(), other / "folder-link") &&
+        test::MakeSymlink(record, other / "record-link.yaml")) {
+        cases.push_back({"configuration, link", other / "config-link.yaml", configuration});
+        cases.push_back({"configuration not made yet, through a folder link",
+                         other / "folder-link" / "new.ini", configuration, newConfig});
+        cases.push_back({"record, link", other / "record-link.yaml", recordFile});
+    }
+    const Bytes imageBytes = m_box.Image();
+    const std::string config = test::ReadFile(m_config);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = test::ReadFile(record);
+        const fs::path configOption = c.config.empty() ? m_config : c.config;
+        const CliRun run = m_box.Simulate({"export", c.target.string()},
+                                          {"--lang", "en", "--config", configOption.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.target.string() + c.refusal, 0), 0u) << run.err;
+        EXPECT_TRUE(
+            run.err.ends_with("): a profile cannot be written over it. Choose another "
+                              "file.\n"))
+            << run.err;
+        EXPECT_EQ(m_box.Image(), imageBytes);
+        EXPECT_EQ(test::ReadFile(m_config), config);
+        EXPECT_TRUE(test::ReadFile(record) == before);
+        EXPECT_FALSE(fs::exists(newConfig));
+    }
+    // Any other file is written.
+    EXPECT_EQ(Run({"export", (other / "profile.yaml").string()}).status, 0);
+    EXPECT_NE(test::ReadFile(other / "profile.yaml").find("  1: {gamepad: {}}"), std::string::npos);
 }
 
 TEST_F(ProfileCommandsTest, ExportWithoutARecordSaysWhichModulesHaveOne) {

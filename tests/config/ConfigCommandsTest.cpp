@@ -8,6 +8,8 @@
 #include "ConfigTestSupport.h"
 #include "cli/Cli.h"
 #include "config/IniFile.h"
+#include "config/ToolConfig.h"
+#include "core/SafeFile.h"
 
 namespace vantrel {
 namespace {
@@ -203,6 +205,54 @@ TEST_F(ConfigCommandsTest, RefusedWritesLeaveTheFileAsItWas) {
         EXPECT_NE(m_err.str(), "") << args.back();
         EXPECT_EQ(ReadFile(m_file), kSample) << args.back();
     }
+}
+
+// A write that would make the file larger than the tool reads back is
+// refused, saying so, and leaves the file as it was; up to the limit the
+// file is written and reads back.
+TEST_F(ConfigCommandsTest, WritesThatWouldOutgrowWhatTheToolReadsAreRefused) {
+    const std::string head = "[int]\r\n" + Entry("KeyNum", "8") + "\r\n[String]\r\n";
+    const std::string filler = "; " + std::string(kTextFileLimit - 102 - head.size(), 'x') + "\r\n";
+    const std::string full = head + filler;  // 98 bytes short of the limit
+    ASSERT_EQ(full.size(), kTextFileLimit - 98);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool fits;
+    };
+    const Case cases[] = {
+        // "man=" and the line end take 6 bytes, the text one a character.
+        {"a text to the limit", {"set-text", "String", "man", std::string(92, 'm')}, true},
+        {"a text one byte beyond", {"set-text", "String", "man", std::string(93, 'm')}, false},
+        {"a long text", {"set-text", "String", "man", std::string(100'000, 'm')}, false},
+        {"a long key", {"set", "--any", "Extra", std::string(200, 'k'), "1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_file, full);
+        const int status = Run(c.args);
+        if (c.fits) {
+            EXPECT_EQ(status, 0) << m_err.str();
+            EXPECT_EQ(fs::file_size(m_file), kTextFileLimit);
+            EXPECT_EQ(Run({"get", "String", "man"}), 0) << m_err.str();
+            EXPECT_EQ(m_out.str(), std::string(92, 'm') + "\n");
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(m_err.str().find(m_file.string() + " 将有 "), std::string::npos) << m_err.str();
+        EXPECT_NE(m_err.str().find(" 4194304 字节；未写入任何内容"), std::string::npos);
+        EXPECT_TRUE(ReadFile(m_file) == full);
+    }
+
+    // The main window's save at close is held to the same limit.
+    WriteFile(m_file, head + "; " + std::string(kTextFileLimit - 6 - head.size(), 'x') + "\r\n");
+    const std::string before = ReadFile(m_file);
+    IniFile ini;
+    ini.SetFileName(m_file);
+    const FileOutcome saved = SaveToolConfig(ini, true, {0, 2, 0, 1, "40"});
+    EXPECT_FALSE(saved.Ok());
+    EXPECT_NE(saved.Error().find("the tool reads back"), std::string::npos) << saved.Error();
+    EXPECT_TRUE(ReadFile(m_file) == before);
 }
 
 TEST_F(ConfigCommandsTest, SetOfAnUnreadableFileWritesNothing) {

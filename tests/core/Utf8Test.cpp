@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "core/PathText.h"
 
 namespace vantrel {
 namespace {
@@ -68,6 +71,86 @@ TEST(Utf8Prefix, KeepsWholeCharactersWithinTheUtf16Units) {
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8PrefixWithinUtf16Units(c.text, c.units), c.prefix) << c.name;
     }
+}
+
+TEST(Utf8Prefix, KeepsWholeCharactersWithinTheBytes) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t bytes;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"fits", "abc", 3, "abc"},
+        {"cut", "abcdef", 4, "abcd"},
+        {"a character is not split", "a中", 3, "a"},
+        {"a character fits whole", "a中", 4, "a中"},
+        {"a broken byte counts one", "a\xFF\xFE", 2, "a\xFF"},
+        {"a broken sequence is not a character", "\xE4\xB8z", 2, "\xE4\xB8"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8PrefixWithinBytes(c.text, c.bytes), c.prefix) << c.name;
+    }
+}
+
+// The escaping of bytes that are not UTF-8: always valid UTF-8, a valid text
+// without "%HH" unchanged, and the bytes given back exactly.
+TEST(EscapeNonUtf8Test, EscapesOnlyWhatIsNotUtf8AndGivesTheBytesBack) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"plain", "/tmp/m.img", "/tmp/m.img"},
+        {"Chinese", "/tmp/模块.img", "/tmp/模块.img"},
+        {"Windows path", "C:\\Users\\x.img", "C:\\Users\\x.img"},
+        {"Latin-1 name", "/tmp/caf\xE9.img", "/tmp/caf%E9.img"},
+        {"lone bytes", "\x80\xFF", "%80%FF"},
+        {"overlong slash", "a\xC0\xAF", "a%C0%AF"},
+        {"surrogate half", "\xED\xA0\x80", "%ED%A0%80"},
+        {"cut character at the end", "ab\xE4\xB8", "ab%E4%B8"},
+        {"percent alone", "100%", "100%"},
+        {"percent and one digit", "%4", "%4"},
+        {"percent and a word", "%ZZ", "%ZZ"},
+        {"percent that reads as an escape", "%41%ff", "%2541%25ff"},
+        {"percent before an escaped byte", "%\xFF", "%%FF"},
+        {"percent, digit, escaped byte", "%4\xFF", "%4%FF"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string escaped = EscapeNonUtf8(c.bytes);
+        EXPECT_EQ(escaped, c.escaped);
+        EXPECT_TRUE(IsValidUtf8(escaped));
+        EXPECT_EQ(UnescapeNonUtf8(escaped), c.bytes);
+        EXPECT_EQ(AsValidUtf8(c.bytes), IsValidUtf8(c.bytes) ? c.bytes : c.escaped);
+    }
+    // Every byte value, at every place between other bytes.
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) {
+        all += static_cast<char>(byte);
+        all += "%4";
+    }
+    EXPECT_TRUE(IsValidUtf8(EscapeNonUtf8(all)));
+    EXPECT_EQ(UnescapeNonUtf8(EscapeNonUtf8(all)), all);
+}
+
+// A file name that is not UTF-8 (bytes on POSIX, a lone surrogate on
+// Windows) becomes valid text and comes back as the same path.
+TEST(EscapeNonUtf8Test, PathsComeBackWhateverTheirNames) {
+#ifdef _WIN32
+    const std::filesystem::path odd(std::wstring{L'm', wchar_t(0xD800), L'.', L'i'});
+    const std::string oddText = "m%ED%A0%80.i";
+#else
+    const std::filesystem::path odd("/tmp/caf\xE9 100%41.img");
+    const std::string oddText = "/tmp/caf%E9 100%2541.img";
+#endif
+    EXPECT_EQ(PathToEscapedUtf8(odd), oddText);
+    EXPECT_EQ(PathFromEscapedUtf8(oddText), odd);
+    const std::filesystem::path plain = PathFromUtf8("模块/m.img");
+    EXPECT_EQ(PathToEscapedUtf8(plain), PathToUtf8(plain));
+    EXPECT_EQ(PathFromEscapedUtf8(PathToEscapedUtf8(plain)), plain);
 }
 
 TEST(DisplayWidthTest, WideCharactersTakeTwoColumns) {

@@ -2,8 +2,11 @@
 
 #include "profile/ModuleRecords.h"
 
+#include <climits>
+
 #include "core/PathText.h"
 #include "core/SafeFile.h"
+#include "core/Utf8.h"
 #include "support/TestFiles.h"
 
 namespace vantrel {
@@ -261,12 +264,17 @@ TEST_F(ModuleRecordsTest, ADamagedRecordIsNeitherUsedNorOverwritten) {
         {"a plain text", "hello\n", "modules.yaml:1:"},
         {"a list", "- modules\n", "modules.yaml:1:"},
         {"no modules", "other: {}\n", "modules.yaml:1:"},
-        {"too large", std::string(kTextFileLimit + 1, '#'), "too large"},
+        // Made below as a file of that many zero bytes: it is refused by its
+        // size, before it is read.
+        {"too large", std::string(), "too large"},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_reporter.Clear();
         test::WriteFile(file, c.text);
+        if (c.text.empty()) {
+            fs::resize_file(file, kRecordReadLimit + 1);
+        }
 
         RecordKeyWrite("x", 0, ActionType::Keyboard, {0, 4}, "a", std::nullopt, Language::English,
                        m_reporter);
@@ -274,13 +282,215 @@ TEST_F(ModuleRecordsTest, ADamagedRecordIsNeitherUsedNorOverwritten) {
         EXPECT_NE(m_reporter.Messages()[0].find("这次写入没有记录"), std::string::npos);
         EXPECT_NE(m_reporter.Messages()[0].find(c.where), std::string::npos)
             << m_reporter.Messages()[0];
-        EXPECT_EQ(test::ReadFile(file), c.text);
+        if (c.text.empty()) {
+            EXPECT_EQ(fs::file_size(file), kRecordReadLimit + 1);
+        } else {
+            EXPECT_EQ(test::ReadFile(file), c.text);
+        }
 
         ModuleRecordStore store(file, Language::English);
         std::string error;
         EXPECT_FALSE(store.Load(error));
         EXPECT_TRUE(store.ModuleIds().empty());
     }
+}
+
+// --- What keeps the record within what the tool reads back -----------------
+
+/// `count` characters U+1F600, four bytes each.
+std::string Emoji(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "\xF0\x9F\x98\x80";
+    }
+    return text;
+}
+
+// The longest texts a key write can log (an entry full to its 32767 UTF-16
+// units), written 100 times over all 64 slots: the record keeps one entry per
+// slot, each description cut between characters, the action by its bytes; it
+// stays small and exports a profile that reads back.
+TEST_F(ModuleRecordsTest, TheLongestDescriptionsLeaveASmallRecordThatExports) {
+    const std::string id = ModuleIdForImage(m_dir.Path() / "m.img");
+    const std::string longest = Emoji(kEntryTextLimit / 2);
+    const ActionOptions options = KeyboardOptions{.ctrl = true, .character = longest};
+    for (int write = 0; write < 100; ++write) {
+        const std::string text = write % 2 == 0 ? longest : std::string(40'000, '"');
+        RecordKeyWrite(id, write % kMaxSlots, ActionType::Keyboard, {0x01, 0x1B}, text + "+CTRL",
+                       options, Language::English, m_reporter);
+    }
+    EXPECT_TRUE(m_reporter.Messages().empty());
+    EXPECT_LT(fs::file_size(ModuleRecordFile()), 64u * 1024u);
+
+    const ModuleRecord record = Load(id);
+    ASSERT_EQ(record.keys.size(), 64u);
+    for (const auto& [slot, key] : record.keys) {
+        EXPECT_LE(key.description.size(), kRecordTextLimit);
+        EXPECT_FALSE(key.options);
+        EXPECT_EQ(key.raw, (RawAction{ActionType::Keyboard, {0x01, 0x1B}}));
+    }
+    EXPECT_EQ(record.keys.at(0).description, Emoji(63) + "…");  // written last by write 64
+    EXPECT_EQ(record.keys.at(1).description, std::string(253, '"') + "…");
+
+    std::string error;
+    const std::optional<std::string> profile = ExportProfileText(id, Language::English, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_LT(profile->size(), 64u * 1024u);
+    EXPECT_NE(profile->find("  1: {raw: {type: 0, code: [01, 1B]}}  # " + Emoji(63) + "…\n"),
+              std::string::npos);
+    EXPECT_TRUE(CheckProfile(*profile, Language::English).problems.empty());
+}
+
+// What RecordHasRoom counts on: an entry at its longest in every part (ids,
+// descriptions and action texts that the file spells at four bytes a byte)
+// takes no more than ModuleEntryBytesMax.
+TEST_F(ModuleRecordsTest, NoEntryIsLongerThanItsBound) {
+    const std::string id = "image:/" + std::string(100, '\x01') + "\xFF";
+    KeyboardOptions keyboard{.ctrl = true, .alt = true, .shift = true, .win = true};
+    keyboard.character = std::string(1, '\x01');
+    while (ActionToYaml(ActionOptions(keyboard)).size() + 4 <= kRecordTextLimit) {
+        *keyboard.character += '\x01';
+    }
+    ModuleRecordStore store(ModuleRecordFile(), Language::Chinese);
+    const std::size_t empty = store.Text().size();
+    ModuleRecord& record = store.Get(id);
+    record.factoryReset = true;
+    record.parameters = RecordedParameters{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+    for (int slot = 0; slot < kMaxSlots; ++slot) {
+        record.keys[slot] = {RawAction{ActionType::Gamepad, {0xFF, 0xFF}},
+                             std::string(kRecordTextLimit + 1, '\x01'), ActionOptions(keyboard)};
+    }
+    const std::string text = store.Text();
+    EXPECT_NE(text.find("action: {keyboard:"), std::string::npos);  // the form is kept
+    EXPECT_LE(text.size() - empty, ModuleEntryBytesMax(id));
+    EXPECT_TRUE(IsValidUtf8(text));
+}
+
+// A write is refused before it is sent when the record could not take the
+// module's entry at its longest, and a record is never saved above the limit.
+TEST_F(ModuleRecordsTest, AWriteTheRecordCouldNotTakeIsRefused) {
+    const fs::path file = ModuleRecordFile();
+    const std::string id = "image:/m.img";
+    // Another module whose id (far longer than YAML takes as a plain key)
+    // fills the record to `size` bytes.
+    const auto recordOf = [](std::size_t size) {
+        ModuleRecordStore store(ModuleRecordFile(), Language::English);
+        store.Get(std::string(2000, 'x'));
+        const std::size_t fixed = store.Text().size() - 2000;
+        store.Remove(std::string(2000, 'x'));
+        store.Get(std::string(size - fixed, 'x'));
+        EXPECT_EQ(store.Text().size(), size);
+        return store;
+    };
+    const std::size_t room = kTextFileLimit - ModuleEntryBytesMax(id);
+    struct Case {
+        const char* name;
+        std::size_t others;  // bytes the other modules take
+        bool hasRoom;
+    };
+    const Case cases[] = {
+        {"small", 100'000, true},
+        {"just room", room, true},
+        {"one byte short", room + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reporter.Clear();
+        std::string error;
+        ModuleRecordStore others = recordOf(c.others);
+        // The module's own entry is not counted twice.
+        others.Get(id).keys[0] = {RawAction{}, std::string(kRecordTextLimit, 'd'), std::nullopt};
+        ASSERT_TRUE(others.Save(error)) << error;
+        ModuleRecordStore loaded(file, Language::English);
+        ASSERT_TRUE(loaded.Load(error)) << error.substr(0, 200);
+        EXPECT_EQ(loaded.ModuleIds().size(), 2u);
+        EXPECT_EQ(RecordHasRoom(id, Language::English, m_reporter), c.hasRoom);
+        if (c.hasRoom) {
+            EXPECT_TRUE(m_reporter.Messages().empty());
+        } else {
+            ASSERT_EQ(m_reporter.Messages().size(), 1u);
+            EXPECT_NE(m_reporter.Messages()[0].find(PathToUtf8(file)), std::string::npos);
+            EXPECT_NE(m_reporter.Messages()[0].find("什么也没有写入模块"), std::string::npos);
+        }
+    }
+
+    // Saved above the limit, a record would no longer load: it is not saved.
+    const std::string before = test::ReadFile(file);
+    ModuleRecordStore tooLarge = recordOf(kTextFileLimit + 1);
+    std::string error;
+    EXPECT_FALSE(tooLarge.Save(error));
+    EXPECT_NE(error.find(std::to_string(kTextFileLimit + 1) + " bytes"), std::string::npos)
+        << error;
+    EXPECT_EQ(test::ReadFile(file), before);
+}
+
+// Earlier versions kept whole descriptions and action texts: their record may
+// be larger than the limit. It still loads and exports, and the next update
+// writes it back within the bounds, every entry kept.
+TEST_F(ModuleRecordsTest, ALargerRecordOfAnEarlierVersionLoadsAndShrinks) {
+    const fs::path file = ModuleRecordFile();
+    fs::create_directories(file.parent_path());
+    const std::string text(36'000, 'x');
+    std::string old = "modules:\n  \"image:/m.img\":\n    keys:\n";
+    for (int key = 1; key <= kMaxSlots; ++key) {
+        old += "      " + std::to_string(key) +
+               ": {raw: {type: 0, code: [00, 1B]}, description: \"" + text +
+               "\", action: {keyboard: {char: \"" + text + "\"}}}\n";
+    }
+    test::WriteFile(file, old);
+    ASSERT_GT(fs::file_size(file), kTextFileLimit);
+
+    std::string error;
+    const std::optional<std::string> profile =
+        ExportProfileText("image:/m.img", Language::English, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_LT(profile->size(), 64u * 1024u);
+
+    RecordParameterWrite("image:/m.img", {0, 2, 1, 40}, Language::English, m_reporter);
+    EXPECT_TRUE(m_reporter.Messages().empty());
+    EXPECT_LT(fs::file_size(file), 64u * 1024u);
+    const ModuleRecord record = Load("image:/m.img");
+    EXPECT_EQ(record.keys.size(), 64u);
+    EXPECT_EQ(record.keys.at(63).description, std::string(253, 'x') + "…");
+    EXPECT_TRUE(record.parameters);
+}
+
+// A file name that is not UTF-8 gives an id of valid UTF-8 that names the
+// same file again; the record and the export stay valid UTF-8, and a record
+// of an earlier version, which held the name's bytes, is found under the id.
+TEST_F(ModuleRecordsTest, NamesThatAreNotUtf8AreEscaped) {
+#ifndef _WIN32
+    const fs::path image = m_dir.Path() / "caf\xE9 %41.img";
+    const std::string id = ModuleIdForImage(image);
+    EXPECT_EQ(id, "image:" + PathToUtf8(m_dir.Path()) + "/caf%E9 %2541.img");
+    EXPECT_EQ(PathFromEscapedUtf8(id.substr(6)), image);
+    EXPECT_EQ(ModuleIdForImage(image), id);
+
+    RecordKeyWrite(id, 0, ActionType::Keyboard, {0, 4}, "a\xFF", std::nullopt, Language::English,
+                   m_reporter);
+    EXPECT_TRUE(m_reporter.Messages().empty());
+    EXPECT_TRUE(IsValidUtf8(test::ReadFile(ModuleRecordFile())));
+    EXPECT_EQ(Load(id).keys.at(0).description, "a%FF");
+    std::string error;
+    const std::optional<std::string> profile = ExportProfileText(id, Language::English, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_TRUE(IsValidUtf8(*profile));
+    EXPECT_NE(profile->find(id), std::string::npos);
+    EXPECT_NE(profile->find("# a%FF\n"), std::string::npos);
+
+    test::WriteFile(ModuleRecordFile(), "modules:\n  \"image:/old/caf\xE9.img\": {keys: {}}\n");
+    RecordKeyWrite("image:/old/caf%E9.img", 1, ActionType::Keyboard, {0, 5}, "b", std::nullopt,
+                   Language::English, m_reporter);
+    EXPECT_EQ(Load("image:/old/caf%E9.img").keys.size(), 1u);
+    EXPECT_TRUE(IsValidUtf8(test::ReadFile(ModuleRecordFile())));
+#endif
+    // A device path too.
+    HidDeviceInfo entry;
+    entry.vendorId = 0x0B05;
+    entry.productId = 0x185F;
+    entry.interfaceNumber = 2;
+    entry.path = "/dev/odd\xFF";
+    EXPECT_EQ(ModuleIdForEntries({entry}), "hid-path:/dev/odd%FF");
 }
 
 TEST_F(ModuleRecordsTest, ExportGivesWhatAProfileCanHoldAndSaysWhatItCannot) {

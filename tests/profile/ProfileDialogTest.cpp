@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "config/IniFile.h"
+#include "core/SafeFile.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
 #include "profile/ModuleRecords.h"
@@ -35,7 +36,8 @@ protected:
         locations.exeDir = Dir();
         m_dialog = std::make_unique<ConfigToolDlg>(ConfigToolDlgServices{
             m_link, m_reporter, m_ini, m_config, Dir() / "confight.ini", locations,
-            []() -> std::optional<std::string> { return kModuleId; }});
+            []() -> std::optional<std::string> { return kModuleId; }, Language::Chinese,
+            Dir() / "module.img"});
         m_dialog->InitDialog();
     }
 
@@ -208,6 +210,61 @@ TEST_F(ProfileDialogTest, ReadModuleSaysWhichKeysTheModuleWouldNotGive) {
 TEST_F(ProfileDialogTest, ReadModuleNeedsTheModuleOpen) {
     m_dialog->OnReadModule();
     EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"模块不在线"});
+    EXPECT_TRUE(LogLines().empty());
+}
+
+// The profile save never replaces a file the window uses, whatever name
+// leads to it.
+TEST_F(ProfileDialogTest, SaveRefusesTheFilesTheWindowUses) {
+    Find();
+    m_dialog->OnWriteKey();
+    const fs::path record = ModuleRecordFile();
+    const fs::path image = Dir() / "module.img";
+    test::WriteFile(image, std::string(256, '\0'));
+    struct Case {
+        const char* name;
+        fs::path target;
+        fs::path file;     // the file in use
+        std::string what;  // how the message names it
+    };
+    std::vector<Case> cases = {
+        {"configuration", Dir() / "confight.ini", Dir() / "confight.ini", "工具的配置文件"},
+        {"record", record, record, "工具的写入记录"},
+        {"image", image, image, "本次使用的模拟模块映像"},
+    };
+    if (test::MakeSymlink(record, Dir() / "link.yaml")) {
+        cases.push_back({"record, link", Dir() / "link.yaml", record, "工具的写入记录"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = test::ReadFile(c.file);
+        m_reporter.Clear();
+        m_dialog->SaveProfile(c.target);
+        EXPECT_EQ(
+            m_reporter.Messages(),
+            std::vector<std::string>{c.target.string() + " 是" + c.what + "（" + c.file.string() +
+                                     "）：方案不能写在它上面，请另选一个文件。"});
+        EXPECT_TRUE(test::ReadFile(c.file) == before);
+    }
+}
+
+// A key write the record could not take is refused before it is sent.
+TEST_F(ProfileDialogTest, AWriteTheRecordCouldNotTakeIsRefused) {
+    Find();
+    fs::create_directories(ModuleRecordFile().parent_path());
+    ModuleRecordStore store(ModuleRecordFile(), Language::Chinese);
+    store.Get(std::string(kTextFileLimit - 50'000, 'x'));
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+    const VirtualModule::Memory before = m_module.MemoryBytes();
+    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1024)->click();  // Esc
+    m_dialog->OnWriteKey();
+    m_dialog->OnWriteParameters();
+    m_dialog->OnFactoryReset();
+    m_dialog->LoadProfile(kExample);
+    ASSERT_EQ(m_reporter.Messages().size(), 4u);
+    EXPECT_NE(m_reporter.Messages()[0].find("什么也没有写入模块"), std::string::npos);
+    EXPECT_EQ(m_module.MemoryBytes(), before);
     EXPECT_TRUE(LogLines().empty());
 }
 
