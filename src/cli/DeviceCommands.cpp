@@ -109,8 +109,10 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
         context.reporter.ShowMessage(kParametersFailedText);
         return kExitFailed;
     }
-    NoteParametersWritten(context, *open.port,
-                          {options.baud, options.workMode, options.longPress, debounceMs});
+    if (!NoteParametersWritten(context, *open.port,
+                               {options.baud, options.workMode, options.longPress, debounceMs})) {
+        return kExitFailed;
+    }
     context.reporter.ShowMessage(kParametersDoneText);
     return options.verify ? VerifyWrites(context, *open.link) : kExitOk;
 }
@@ -120,8 +122,13 @@ int FactoryReset(CliContext& context, bool verify) {
     if (!open.link) {
         return kExitFailed;
     }
+    RecordBatch record(CurrentModuleId(context, *open.port), context.language, context.reporter);
+    record.SetAsideForFactoryReset();
     const ModuleLink::FactoryResetResult result = open.link->FactoryReset();
-    NoteFactoryReset(context, *open.port, result.first > 0, result.second > 0);
+    record.FactoryResetDone(result.first > 0, result.second > 0);
+    if (!NoteRunEnded(*open.port, record)) {
+        return kExitFailed;
+    }
     if (result.first < 1 || result.second < 1) {
         context.reporter.ShowMessage(kFactoryResetFailedText);
         return kExitFailed;
@@ -194,7 +201,9 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
         context.reporter.ShowMessage(kKeyWriteFailedText);
         return kExitFailed;
     }
-    NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options);
+    if (!NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options)) {
+        return kExitFailed;
+    }
     context.out << KeyLogLine(keyNumber, description) << '\n';
     return verify ? VerifyWrites(context, *open.link) : kExitOk;
 }
@@ -299,9 +308,16 @@ std::unique_ptr<HidPort> MakePort(CliContext& context, VirtualModule::ImageUse u
     if (!context.simulateFile.empty()) {
         auto module =
             VirtualModule::WithImageFile(PathFromUtf8(context.simulateFile), context.reporter, use);
-        if (module) {
-            ConfigureVirtualModule(*module, context);
+        if (!module) {
+            return nullptr;
         }
+        // A command that may write works on the image in memory, locked from
+        // here to its end, and saves it once (SaveModuleImage); one that only
+        // shows reads it as it goes, with no lock.
+        if (use == VirtualModule::ImageUse::CreateIfMissing && !module->HoldImage()) {
+            return nullptr;
+        }
+        ConfigureVirtualModule(*module, context);
         return module;
     }
     return MakeHidapiPort();

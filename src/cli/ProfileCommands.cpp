@@ -97,7 +97,8 @@ int Apply(CliContext& context, const ApplyArgs& args) {
         context.reporter.ShowMessage(kNothingWrittenText);
         return kExitFailed;
     }
-    const std::optional<std::string> moduleId = CurrentModuleId(context, *port);
+    RecordBatch record(CurrentModuleId(context, *port), context.language, context.reporter);
+    record.SetAside(plan);
 
     ApplyObserver print;
     print.factoryReset = [&context](bool parameters, bool keys) {
@@ -111,14 +112,13 @@ int Apply(CliContext& context, const ApplyArgs& args) {
     print.keyWritten = [&context](const KeyWrite& key) {
         context.out << KeyLogLine(key.keyNumber, key.description) << '\n';
     };
-    const ApplyObserver observer =
-        RecordingObserver(moduleId, context.language, context.reporter, print);
     const ApplyOutcome outcome =
-        ApplyProfile(link, plan, context.language, context.reporter, observer);
+        ApplyProfile(link, plan, context.language, context.reporter, record.Observer(print));
     if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
         context.reporter.ShowMessage(DescribeStop(outcome, context.language));
     }
-    if (!outcome.Succeeded()) {
+    // After the last transfer, or the one that failed.
+    if (!NoteRunEnded(*port, record, &outcome) || !outcome.Succeeded()) {
         return kExitFailed;
     }
     return args.verify ? VerifyWrites(context, link) : kExitOk;
@@ -208,27 +208,46 @@ std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& p
     return ModuleIdForPort(port);
 }
 
-void NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,
+bool SaveModuleImage(HidPort& port) {
+    auto* module = dynamic_cast<VirtualModule*>(&port);
+    return module == nullptr || module->SaveHeldImage();
+}
+
+bool NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,
                     CodeBytes code, const std::string& description,
                     const std::optional<ActionOptions>& options) {
+    if (!SaveModuleImage(port)) {
+        return false;
+    }
     if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
         RecordKeyWrite(*id, keyNumber - 1, type, code, description, options, context.language,
                        context.reporter);
     }
+    return true;
 }
 
-void NoteParametersWritten(CliContext& context, HidPort& port,
+bool NoteParametersWritten(CliContext& context, HidPort& port,
                            const RecordedParameters& parameters) {
+    if (!SaveModuleImage(port)) {
+        return false;
+    }
     if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
         RecordParameterWrite(*id, parameters, context.language, context.reporter);
     }
+    return true;
 }
 
-void NoteFactoryReset(CliContext& context, HidPort& port, bool parametersWritten,
-                      bool keysWritten) {
-    if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
-        RecordFactoryReset(*id, parametersWritten, keysWritten, context.language, context.reporter);
+bool NoteRunEnded(HidPort& port, RecordBatch& record, const ApplyOutcome* outcome) {
+    if (!SaveModuleImage(port)) {
+        record.Abandon();
+        return false;
     }
+    if (outcome != nullptr) {
+        record.Save(*outcome);
+    } else {
+        record.Save();
+    }
+    return true;
 }
 
 void AddProfileCommands(CLI::App& app, CliContext& context) {

@@ -8,6 +8,7 @@
 #include "editors/ActionOptions.h"
 #include "profile/ModuleRecords.h"
 #include "profile/Profile.h"
+#include "profile/ProfileApply.h"
 
 namespace vantrel::cli {
 
@@ -25,13 +26,30 @@ bool LoadKeyNum(const CliContext& context, Reporter& reporter, int& keyNum);
 void WarnOfSlotsBeyondKeyNum(CliContext& context, const std::string& file, const ProfilePlan& plan,
                              bool configPresent, int keyNum);
 
-// Updates of the record of written actions, made by the device commands
-// after a write succeeded (see profile/ModuleRecords.h).
-void NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,
-                    CodeBytes code, const std::string& description,
-                    const std::optional<ActionOptions>& options);
-void NoteParametersWritten(CliContext& context, HidPort& port,
-                           const RecordedParameters& parameters);
-void NoteFactoryReset(CliContext& context, HidPort& port, bool parametersWritten, bool keysWritten);
+/// Ends the transfers of a command that writes: the image that the virtual
+/// module of --simulate kept in memory for the command is saved (a real
+/// module needs nothing). False when it could not be saved: the module has
+/// told why, naming the file and the cause, and the image holds nothing of
+/// the command's writes.
+[[nodiscard]] bool SaveModuleImage(HidPort& port);
+
+// After the transfers of a command that writes, in this order, so that the
+// record never claims what the image does not hold: the image is saved
+// (SaveModuleImage), then the record of written actions is updated (see
+// profile/ModuleRecords.h). False when the image could not be saved; nothing
+// is recorded then.
+
+/// After the single write of write-key.
+[[nodiscard]] bool NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber,
+                                  ActionType type, CodeBytes code, const std::string& description,
+                                  const std::optional<ActionOptions>& options);
+/// After the single write of write-params.
+[[nodiscard]] bool NoteParametersWritten(CliContext& context, HidPort& port,
+                                         const RecordedParameters& parameters);
+/// After the transfers of a run (apply, factory-reset) whose writes `record`
+/// collected: RecordBatch::Save with `outcome` (null: every transfer was
+/// tried), or RecordBatch::Abandon when the image could not be saved.
+[[nodiscard]] bool NoteRunEnded(HidPort& port, RecordBatch& record,
+                                const ApplyOutcome* outcome = nullptr);
 
 }  // namespace vantrel::cli
