@@ -15,6 +15,13 @@
 // variants), at the C library's door, before umockdev's preload library
 // turns them into its own socket traffic. On a real hidraw node each of them
 // is one system call.
+//
+// `apply` of 64 keys: the whole command as vantrel-cli runs it (in-process:
+// configuration, profile, opening the module, the transfers, the record of
+// written actions in a folder of its own under $VANTREL_BENCH_DIR or the
+// temporary folder), with the disk flushes it makes (fsync and fdatasync,
+// counted the same way). Beside it, BM_RealTransfers64 is the transfers
+// alone on an open module: one identity read and the 64 key writes.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -25,6 +32,7 @@
 #include <cstdarg>
 #include <iostream>
 
+#include "ApplyRun.h"
 #include "CountingReporter.h"
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
@@ -151,6 +159,26 @@ int main(int argc, char** argv) {
             benchmark::DoNotOptimize(link.ReadIdentity(buffer));
             benchmark::DoNotOptimize(buffer.data());
         });
+    });
+    benchmark::RegisterBenchmark("BM_RealTransfers64", [](benchmark::State& state) {
+        ModuleLink::IdentityBuffer buffer;
+        RunCommand(state, [&buffer](ModuleLink& link) {
+            benchmark::DoNotOptimize(link.ReadIdentity(buffer));
+            for (int slot = 0; slot < 64; ++slot) {
+                benchmark::DoNotOptimize(link.WriteKeyRecord(
+                    slot, ActionType::Keyboard, {0x01, static_cast<std::uint8_t>(4 + slot % 26)}));
+            }
+        });
+    });
+    // The same profile again: the record holds what is written already.
+    benchmark::RegisterBenchmark("BM_RealApply64/same", [](benchmark::State& state) {
+        bench::ApplyRun run(false);
+        run.Measure(state, false);
+    });
+    // Two profiles in turn: the record holds other actions for every key.
+    benchmark::RegisterBenchmark("BM_RealApply64/other", [](benchmark::State& state) {
+        bench::ApplyRun run(false);
+        run.Measure(state, true);
     });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

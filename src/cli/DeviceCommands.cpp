@@ -109,7 +109,7 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
         context.reporter.ShowMessage(kParametersFailedText);
         return kExitFailed;
     }
-    if (!NoteParametersWritten(context, *open.port,
+    if (!NoteParametersWritten(context, *open.port, *open.link,
                                {options.baud, options.workMode, options.longPress, debounceMs})) {
         return kExitFailed;
     }
@@ -122,7 +122,7 @@ int FactoryReset(CliContext& context, bool verify) {
     if (!open.link) {
         return kExitFailed;
     }
-    RecordBatch record(CurrentModuleId(context, *open.port), context.language, context.reporter);
+    RecordBatch record(CurrentModuleId(context, *open.link), context.language, context.reporter);
     record.SetAsideForFactoryReset();
     const ModuleLink::FactoryResetResult result = open.link->FactoryReset();
     record.FactoryResetDone(result.first > 0, result.second > 0);
@@ -201,7 +201,8 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
         context.reporter.ShowMessage(kKeyWriteFailedText);
         return kExitFailed;
     }
-    if (!NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options)) {
+    if (!NoteKeyWritten(context, *open.port, *open.link, keyNumber, actionType, code, description,
+                        options)) {
         return kExitFailed;
     }
     context.out << KeyLogLine(keyNumber, description) << '\n';

@@ -97,7 +97,7 @@ int Apply(CliContext& context, const ApplyArgs& args) {
         context.reporter.ShowMessage(kNothingWrittenText);
         return kExitFailed;
     }
-    RecordBatch record(CurrentModuleId(context, *port), context.language, context.reporter);
+    RecordBatch record(CurrentModuleId(context, link), context.language, context.reporter);
     record.SetAside(plan);
 
     ApplyObserver print;
@@ -208,30 +208,37 @@ std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& p
     return ModuleIdForPort(port);
 }
 
+std::optional<std::string> CurrentModuleId(const CliContext& context, const ModuleLink& link) {
+    if (!context.simulateFile.empty()) {
+        return ModuleIdForImage(PathFromUtf8(context.simulateFile));
+    }
+    return ModuleIdForEntries(link.OpenedFrom());
+}
+
 bool SaveModuleImage(HidPort& port) {
     auto* module = dynamic_cast<VirtualModule*>(&port);
     return module == nullptr || module->SaveHeldImage();
 }
 
-bool NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,
-                    CodeBytes code, const std::string& description,
+bool NoteKeyWritten(CliContext& context, HidPort& port, const ModuleLink& link, int keyNumber,
+                    ActionType type, CodeBytes code, const std::string& description,
                     const std::optional<ActionOptions>& options) {
     if (!SaveModuleImage(port)) {
         return false;
     }
-    if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
+    if (const std::optional<std::string> id = CurrentModuleId(context, link)) {
         RecordKeyWrite(*id, keyNumber - 1, type, code, description, options, context.language,
                        context.reporter);
     }
     return true;
 }
 
-bool NoteParametersWritten(CliContext& context, HidPort& port,
+bool NoteParametersWritten(CliContext& context, HidPort& port, const ModuleLink& link,
                            const RecordedParameters& parameters) {
     if (!SaveModuleImage(port)) {
         return false;
     }
-    if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
+    if (const std::optional<std::string> id = CurrentModuleId(context, link)) {
         RecordParameterWrite(*id, parameters, context.language, context.reporter);
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "cli/Cli.h"
 #include "device/HidPort.h"
+#include "device/ModuleLink.h"
 #include "editors/ActionOptions.h"
 #include "profile/ModuleRecords.h"
 #include "profile/Profile.h"
@@ -15,6 +16,9 @@ namespace vantrel::cli {
 /// The id under which the module behind `port` is recorded: the image of
 /// --simulate, else what the enumeration tells (ModuleIdForPort).
 std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& port);
+/// The same for the module `link` has open, from the enumeration it was found
+/// in.
+std::optional<std::string> CurrentModuleId(const CliContext& context, const ModuleLink& link);
 
 /// KeyNum as the main window would take it, from the configuration file it
 /// would find; false when there is none (KeyNum is then 0). What loading the
@@ -39,12 +43,13 @@ void WarnOfSlotsBeyondKeyNum(CliContext& context, const std::string& file, const
 // profile/ModuleRecords.h). False when the image could not be saved; nothing
 // is recorded then.
 
-/// After the single write of write-key.
-[[nodiscard]] bool NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber,
-                                  ActionType type, CodeBytes code, const std::string& description,
+/// After the single write of write-key, made by `link` over `port`.
+[[nodiscard]] bool NoteKeyWritten(CliContext& context, HidPort& port, const ModuleLink& link,
+                                  int keyNumber, ActionType type, CodeBytes code,
+                                  const std::string& description,
                                   const std::optional<ActionOptions>& options);
-/// After the single write of write-params.
-[[nodiscard]] bool NoteParametersWritten(CliContext& context, HidPort& port,
+/// After the single write of write-params, made by `link` over `port`.
+[[nodiscard]] bool NoteParametersWritten(CliContext& context, HidPort& port, const ModuleLink& link,
                                          const RecordedParameters& parameters);
 /// After the transfers of a run (apply, factory-reset) whose writes `record`
 /// collected: RecordBatch::Save with `outcome` (null: every transfer was

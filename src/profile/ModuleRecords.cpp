@@ -198,6 +198,24 @@ bool IsBlankText(std::string_view text) {
     return true;
 }
 
+}  // namespace
+
+/// The record as a caller last read or wrote it, with the bytes the file held
+/// then (none: there was no file), so that it is not parsed again while the
+/// file holds the same bytes.
+struct KnownRecord {
+    std::optional<ModuleRecordStore> store;
+    std::optional<std::string> bytes;
+
+    /// Whether `now`, what the file holds now, is what was known.
+    bool Matches(const FileContent& now) const {
+        return store && ((now.IsRead() && bytes == now.bytes) ||
+                         (now.state == FileContent::State::Missing && !bytes));
+    }
+};
+
+namespace {
+
 /// How an update of the record went.
 enum class RecordUpdate {
     Saved,            ///< changed and saved, or nothing to change
@@ -209,9 +227,12 @@ enum class RecordUpdate {
 // Reads the record, lets `change` change it and, when `change` says it did,
 // writes it back, all under the record's lock, so that tools recording at the
 // same time never lose each other's entries. A record that cannot be read is
-// left as it is. Why it went wrong is in `error`.
+// left as it is. Why it went wrong is in `error`. With `known`, the record is
+// taken from there when the file still holds the bytes it was known by, and
+// is known by what it holds afterwards.
 template <class Change>
-RecordUpdate ChangeRecord(Language language, std::string& error, Change&& change) {
+RecordUpdate ChangeRecord(Language language, std::string& error, Change&& change,
+                          KnownRecord* known = nullptr) {
     const fs::path file = ModuleRecordFile();
     if (file.empty()) {
         return RecordUpdate::NoDataDirectory;
@@ -219,12 +240,41 @@ RecordUpdate ChangeRecord(Language language, std::string& error, Change&& change
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     const std::optional<FileLock> lock = FileLock::Acquire(file, error);
-    ModuleRecordStore store(file, language);
-    if (!lock || !store.Load(error)) {
+    if (!lock) {
         return RecordUpdate::Left;
     }
-    if (change(store) && !store.Save(error)) {
+    ModuleRecordStore store(file, language);
+    KnownRecord now;
+    if (known != nullptr) {
+        const FileContent content = ReadFileBounded(file, kTextFileLimit);
+        const bool same = known->Matches(content);
+        if (same) {
+            store = *known->store;
+        }
+        *known = {};
+        if (!same && !store.Load(error)) {
+            return RecordUpdate::Left;
+        }
+        if (content.IsRead()) {
+            now.bytes = content.bytes;
+        }
+    } else if (!store.Load(error)) {
+        return RecordUpdate::Left;
+    }
+    const bool changed = change(store);
+    if (changed && !store.Save(error)) {
         return RecordUpdate::NotSaved;
+    }
+    if (known != nullptr) {
+        if (changed) {
+            const FileContent saved = ReadFileBounded(file, kTextFileLimit);
+            if (!saved.IsRead()) {
+                return RecordUpdate::Saved;
+            }
+            now.bytes = saved.bytes;
+        }
+        now.store = std::move(store);
+        *known = std::move(now);
     }
     return RecordUpdate::Saved;
 }
@@ -232,12 +282,14 @@ RecordUpdate ChangeRecord(Language language, std::string& error, Change&& change
 // ChangeRecord for a change that is always made; the operator is told when
 // it could not be recorded.
 template <class Change>
-void UpdateRecord(Language language, Reporter& reporter, Change&& change) {
+void UpdateRecord(Language language, Reporter& reporter, Change&& change,
+                  KnownRecord* known = nullptr) {
     std::string error;
-    switch (ChangeRecord(language, error, [&](ModuleRecordStore& store) {
+    const auto always = [&](ModuleRecordStore& store) {
         change(store);
         return true;
-    })) {
+    };
+    switch (ChangeRecord(language, error, always, known)) {
         case RecordUpdate::Saved:
             break;
         case RecordUpdate::NoDataDirectory:
@@ -535,7 +587,12 @@ struct RecordBatch::Writes {
 };
 
 RecordBatch::RecordBatch(std::optional<std::string> moduleId, Language language, Reporter& reporter)
-    : m_moduleId(std::move(moduleId)), m_language(language), m_reporter(reporter) {}
+    : m_moduleId(std::move(moduleId)),
+      m_language(language),
+      m_reporter(reporter),
+      m_known(std::make_unique<KnownRecord>()) {}
+
+RecordBatch::~RecordBatch() = default;
 
 void RecordBatch::SetAside(const ProfilePlan& plan) {
     Writes writes;
@@ -569,29 +626,33 @@ void RecordBatch::SetAsideWhereDifferent(const Writes& writes) {
     }
     // Whatever goes wrong here is told when the run is recorded.
     std::string error;
-    ChangeRecord(m_language, error, [&](ModuleRecordStore& store) {
-        if (store.Find(*m_moduleId) == nullptr) {
-            return false;
-        }
-        ModuleRecord* record = &store.Get(*m_moduleId);
-        bool changed = false;
-        for (const auto& [slot, planned] : writes.keys) {
-            const auto entry = record->keys.find(slot);
-            if (entry != record->keys.end() &&
-                !planned.AlwaysHolds(ModuleBytes(slot, entry->second.raw))) {
-                m_keysAside[slot] = KeyAside{planned.firstStep, std::move(entry->second)};
-                record->keys.erase(entry);
+    ChangeRecord(
+        m_language, error,
+        [&](ModuleRecordStore& store) {
+            if (store.Find(*m_moduleId) == nullptr) {
+                return false;
+            }
+            ModuleRecord* record = &store.Get(*m_moduleId);
+            bool changed = false;
+            for (const auto& [slot, planned] : writes.keys) {
+                const auto entry = record->keys.find(slot);
+                if (entry != record->keys.end() &&
+                    !planned.AlwaysHolds(ModuleBytes(slot, entry->second.raw))) {
+                    m_keysAside[slot] = KeyAside{planned.firstStep, std::move(entry->second)};
+                    record->keys.erase(entry);
+                    changed = true;
+                }
+            }
+            if (writes.parameters && record->parameters &&
+                !writes.parameters->AlwaysHolds(*record->parameters)) {
+                m_parametersAside =
+                    ParametersAside{writes.parameters->firstStep, *record->parameters};
+                record->parameters.reset();
                 changed = true;
             }
-        }
-        if (writes.parameters && record->parameters &&
-            !writes.parameters->AlwaysHolds(*record->parameters)) {
-            m_parametersAside = ParametersAside{writes.parameters->firstStep, *record->parameters};
-            record->parameters.reset();
-            changed = true;
-        }
-        return changed;
-    });
+            return changed;
+        },
+        m_known.get());
 }
 
 void RecordBatch::KeyWritten(int slot, const RawAction& raw, const std::string& description,
@@ -673,32 +734,35 @@ void RecordBatch::SaveCollected(int firstUntriedStep) {
     if (!m_moduleId || (m_changes.empty() && m_keysAside.empty() && !m_parametersAside)) {
         return;
     }
-    UpdateRecord(m_language, m_reporter, [&](ModuleRecordStore& store) {
-        ModuleRecord& record = store.Get(*m_moduleId);
-        // An entry set aside for a write that was never tried still tells
-        // what the module holds; one for a write that was tried does not,
-        // unless the write is recorded below.
-        for (const auto& [slot, aside] : m_keysAside) {
-            const auto entry = record.keys.find(slot);
-            if (aside.firstStep >= firstUntriedStep) {
-                record.keys.try_emplace(slot, aside.key);
-            } else if (entry != record.keys.end() && entry->second.raw == aside.key.raw) {
-                record.keys.erase(entry);
-            }
-        }
-        if (m_parametersAside) {
-            if (m_parametersAside->firstStep >= firstUntriedStep) {
-                if (!record.parameters) {
-                    record.parameters = m_parametersAside->parameters;
+    UpdateRecord(
+        m_language, m_reporter,
+        [&](ModuleRecordStore& store) {
+            ModuleRecord& record = store.Get(*m_moduleId);
+            // An entry set aside for a write that was never tried still tells
+            // what the module holds; one for a write that was tried does not,
+            // unless the write is recorded below.
+            for (const auto& [slot, aside] : m_keysAside) {
+                const auto entry = record.keys.find(slot);
+                if (aside.firstStep >= firstUntriedStep) {
+                    record.keys.try_emplace(slot, aside.key);
+                } else if (entry != record.keys.end() && entry->second.raw == aside.key.raw) {
+                    record.keys.erase(entry);
                 }
-            } else if (record.parameters == m_parametersAside->parameters) {
-                record.parameters.reset();
             }
-        }
-        for (const auto& change : m_changes) {
-            change(record);
-        }
-    });
+            if (m_parametersAside) {
+                if (m_parametersAside->firstStep >= firstUntriedStep) {
+                    if (!record.parameters) {
+                        record.parameters = m_parametersAside->parameters;
+                    }
+                } else if (record.parameters == m_parametersAside->parameters) {
+                    record.parameters.reset();
+                }
+            }
+            for (const auto& change : m_changes) {
+                change(record);
+            }
+        },
+        m_known.get());
     m_changes.clear();
     m_keysAside.clear();
     m_parametersAside.reset();

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,6 +140,8 @@ void RecordParameterWrite(const std::string& moduleId, const RecordedParameters&
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
                         Language language, Reporter& reporter);
 
+struct KnownRecord;
+
 /// The record's part of one run of writes to a module: an apply, or a
 /// factory reset. The writes are collected as they succeed and recorded in
 /// one read-change-write of the record file (under its lock) when the run
@@ -156,6 +159,7 @@ void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, boo
 class RecordBatch {
 public:
     RecordBatch(std::optional<std::string> moduleId, Language language, Reporter& reporter);
+    ~RecordBatch();
     RecordBatch(const RecordBatch&) = delete;
     RecordBatch& operator=(const RecordBatch&) = delete;
 
@@ -216,6 +220,9 @@ private:
     std::vector<std::function<void(ModuleRecord&)>> m_changes;
     std::map<int, KeyAside> m_keysAside;
     std::optional<ParametersAside> m_parametersAside;
+    /// The record as this run last read or wrote it: not parsed again while
+    /// the file holds the same bytes.
+    std::unique_ptr<KnownRecord> m_known;
 };
 
 /// The profile of what is recorded for `moduleId` (RecordToProfile). Nothing,

@@ -400,6 +400,28 @@ TEST_F(ModuleRecordsTest, WhatARunLeavesAsItIsStaysInTheRecord) {
     EXPECT_TRUE(m_reporter.Messages().empty());
 }
 
+// What another tool records while a run goes on stays in the record.
+TEST_F(ModuleRecordsTest, WhatAnotherToolRecordsMeanwhileIsKept) {
+    const std::string id = "image:/m.img";
+    RecordKeyWrite(id, 0, ActionType::Keyboard, {0x00, 0x04}, "old", std::nullopt,
+                   Language::English, m_reporter);
+    ProfilePlan plan;
+    plan.keys = {PlannedKey(1, {0x00, 0x05})};
+    RecordBatch batch(id, Language::English, m_reporter);
+    batch.SetAside(plan);
+    RecordKeyWrite(id, 9, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt, Language::English,
+                   m_reporter);
+    RecordKeyWrite("other", 0, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt,
+                   Language::English, m_reporter);
+    batch.KeyWritten(0, RawAction{ActionType::Keyboard, {0x00, 0x05}}, "new", std::nullopt);
+    batch.Save();
+    const ModuleRecord record = Load(id);
+    ASSERT_EQ(record.keys.size(), 2u);
+    EXPECT_EQ(record.keys.at(0).description, "new");
+    EXPECT_EQ(record.keys.at(9).description, "MLKey");
+    EXPECT_EQ(Load("other").keys.size(), 1u);
+}
+
 // Without a place for the record, or with a damaged one, a run is told once,
 // at its end, that it was not recorded.
 TEST_F(ModuleRecordsTest, ARunThatCannotBeRecordedIsToldOnce) {
