@@ -170,6 +170,20 @@ int main(int argc, char** argv) {
             }
         });
     });
+    benchmark::RegisterBenchmark("BM_RealOpenTransfers64", [](benchmark::State& state) {
+        for (auto _ : state) {
+            HidapiPort port;
+            CountingReporter reporter;
+            ModuleLink link(port, reporter);
+            ModuleLink::IdentityBuffer buffer;
+            benchmark::DoNotOptimize(link.OpenModule());
+            benchmark::DoNotOptimize(link.ReadIdentity(buffer));
+            for (int slot = 0; slot < 64; ++slot) {
+                benchmark::DoNotOptimize(link.WriteKeyRecord(
+                    slot, ActionType::Keyboard, {0x01, static_cast<std::uint8_t>(4 + slot % 26)}));
+            }
+        }
+    });
     // The same profile again: the record holds what is written already.
     benchmark::RegisterBenchmark("BM_RealApply64/same", [](benchmark::State& state) {
         bench::ApplyRun run(false);
