@@ -4,7 +4,8 @@
 // identity block is sure to be readable (see device/ModuleReadBack.h), so the
 // tool remembers, per module, the last factory reset, the last action written
 // to each key slot and the last parameters, and turns that into a profile on
-// request (export). The record changes only after a write succeeded.
+// request (export). An entry is recorded only after its write succeeded; a
+// run of writes first takes out what it may overwrite (RecordBatch).
 //
 // A factory reset overwrites the parameters and KEY-1 ... KEY-30: the record
 // then forgets what was written to them before, and keeps that the reset was
@@ -140,6 +141,7 @@ void RecordParameterWrite(const std::string& moduleId, const RecordedParameters&
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
                         Language language, Reporter& reporter);
 
+/// What a run knows of the record file (see ModuleRecords.cpp).
 struct KnownRecord;
 
 /// The record's part of one run of writes to a module: an apply, or a
