@@ -1,8 +1,10 @@
 // The tool's own work per command through the transport, against the virtual
 // module (whose call record is off, so memory stays flat). The figure also
-// includes the virtual module's decoding and copying.
+// includes the virtual module's decoding and copying. And a whole apply of 64
+// keys on the virtual module.
 #include <benchmark/benchmark.h>
 
+#include "ApplyRun.h"
 #include "CountingReporter.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
@@ -53,6 +55,18 @@ void BM_IdentityRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdentityRead);
+
+// `vantrel-cli --simulate IMAGE apply` of 64 keys, the whole command with the
+// image and the record saved in a folder of its own (under
+// $VANTREL_BENCH_DIR or the temporary folder), and the disk flushes it makes
+// (fsync and fdatasync, counted at the C library's door). "same" applies one
+// profile again and again; "other" two in turn, so that the record holds
+// other actions for every key each time.
+void BM_SimulatedApply64(benchmark::State& state) {
+    bench::ApplyRun run(true);
+    run.Measure(state, state.range(0) != 0);
+}
+BENCHMARK(BM_SimulatedApply64)->ArgName("other")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantrel

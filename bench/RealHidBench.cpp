@@ -15,6 +15,14 @@
 // variants), at the C library's door, before umockdev's preload library
 // turns them into its own socket traffic. On a real hidraw node each of them
 // is one system call.
+//
+// `apply` of 64 keys: the whole command as vantrel-cli runs it (in-process:
+// configuration, profile, opening the module, the transfers, the record of
+// written actions in a folder of its own under $VANTREL_BENCH_DIR or the
+// temporary folder), with the disk flushes it makes (fsync and fdatasync,
+// counted the same way). Beside it, BM_RealTransfers64 is the transfers
+// alone on an open module: one identity read and the 64 key writes, and
+// BM_RealOpenTransfers64 the same with the module opened each time.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -22,9 +30,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <iostream>
 
+#include "ApplyRun.h"
 #include "CountingReporter.h"
 #include "device/HidapiPort.h"
 #include "device/ModuleLink.h"
@@ -151,6 +161,54 @@ int main(int argc, char** argv) {
             benchmark::DoNotOptimize(link.ReadIdentity(buffer));
             benchmark::DoNotOptimize(buffer.data());
         });
+    });
+    benchmark::RegisterBenchmark("BM_RealTransfers64", [](benchmark::State& state) {
+        ModuleLink::IdentityBuffer buffer;
+        RunCommand(state, [&buffer](ModuleLink& link) {
+            benchmark::DoNotOptimize(link.ReadIdentity(buffer));
+            for (int slot = 0; slot < 64; ++slot) {
+                benchmark::DoNotOptimize(link.WriteKeyRecord(
+                    slot, ActionType::Keyboard, {0x01, static_cast<std::uint8_t>(4 + slot % 26)}));
+            }
+        });
+    });
+    // The same transfers with the module opened each time, as a command does;
+    // with an argument, after that many milliseconds of the caller's own CPU
+    // work, as a command does before its transfers (apply of 64 keys spends
+    // about 5 ms reading its profile and the record): the double's emulation
+    // answers later after the caller was busy, which a real module does not.
+    benchmark::RegisterBenchmark("BM_RealOpenTransfers64",
+                                 [](benchmark::State& state) {
+                                     const auto busy = std::chrono::milliseconds(state.range(0));
+                                     for (auto _ : state) {
+                                         const auto until = std::chrono::steady_clock::now() + busy;
+                                         while (std::chrono::steady_clock::now() < until) {
+                                         }
+                                         HidapiPort port;
+                                         CountingReporter reporter;
+                                         ModuleLink link(port, reporter);
+                                         ModuleLink::IdentityBuffer buffer;
+                                         benchmark::DoNotOptimize(link.OpenModule());
+                                         benchmark::DoNotOptimize(link.ReadIdentity(buffer));
+                                         for (int slot = 0; slot < 64; ++slot) {
+                                             benchmark::DoNotOptimize(link.WriteKeyRecord(
+                                                 slot, ActionType::Keyboard,
+                                                 {0x01, static_cast<std::uint8_t>(4 + slot % 26)}));
+                                         }
+                                     }
+                                 })
+        ->ArgName("busy_ms")
+        ->Arg(0)
+        ->Arg(5);
+    // The same profile again: the record holds what is written already.
+    benchmark::RegisterBenchmark("BM_RealApply64/same", [](benchmark::State& state) {
+        bench::ApplyRun run(false);
+        run.Measure(state, false);
+    });
+    // Two profiles in turn: the record holds other actions for every key.
+    benchmark::RegisterBenchmark("BM_RealApply64/other", [](benchmark::State& state) {
+        bench::ApplyRun run(false);
+        run.Measure(state, true);
     });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

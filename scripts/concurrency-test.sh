@@ -11,15 +11,18 @@
 #     (each also records its slot in the shared record, modules.yaml), with a
 #     code byte that differs from the slot's previous one and from the other
 #     writers' bytes;
-#   - P setters of different keys of the shared configuration
-#       vantrel-cli --config F config set int K<i> VALUE
+#   - P setters of different keys of the shared configuration (keys the tool
+#     itself does not read, hence --any)
+#       vantrel-cli --config F config set --any int K<i> VALUE
 # After each round it compares the whole state with what the successful
 # commands wrote since the start: the 256 bytes of the image (read directly),
 # every value set so far (config get), the [String] and [int] values set up
 # at the start, and every slot recorded so far (export - of the record, which
 # must still parse). A command that failed may or may not have written (its
 # slot may hold either value); when it did write, that is counted. A write-key
-# that says its write was not recorded leaves its slot's record open.
+# that says its write was not recorded leaves its slot's record open. Every
+# command must succeed: one that fails or is refused, or a write that is not
+# recorded, fails the test as a lost update does.
 #
 #   scripts/concurrency-test.sh                # ROUNDS=200
 #   ROUNDS=20 scripts/concurrency-test.sh      # a quick try
@@ -31,7 +34,8 @@
 #
 # Environment: VANTREL_CLI (default build/release/bin/vantrel-cli, else
 # build/dev/bin/vantrel-cli), ROUNDS, P, SEED (for $RANDOM), CONTROL.
-# Exit status 0 when nothing was lost or damaged; 1 otherwise.
+# Exit status 0 when every command succeeded and nothing was lost or damaged;
+# 1 otherwise.
 set -euo pipefail
 
 # shellcheck source=scripts/lib/stress-setup.sh
@@ -179,10 +183,10 @@ for ((round = 1; round <= ROUNDS; round++)); do
             exec {GO}<&-
             if [ -n "$CONTROL" ]; then
                 cp "$CFG" "$CFG.$i.copy"
-                "$CLI" --config "$CFG.$i.copy" config set int "K$((i + 1))" "$((round * 10 + i))"
+                "$CLI" --config "$CFG.$i.copy" config set --any int "K$((i + 1))" "$((round * 10 + i))"
                 exec mv "$CFG.$i.copy" "$CFG"
             fi
-            exec "$CLI" --config "$CFG" config set int "K$((i + 1))" "$((round * 10 + i))"
+            exec "$CLI" --config "$CFG" config set --any int "K$((i + 1))" "$((round * 10 + i))"
         ) >"$dir/config.$i.out" 2>"$dir/config.$i.err" &
         pids+=($!)
     done
@@ -361,7 +365,7 @@ printf '%-34s %8d\n' "image bytes damaged" "$image_damaged"
 printf '%-34s %8d\n' "failed but written" "$written_anyway"
 printf '%-34s %8d\n' "temporaries left" "$temps_left"
 printf '%-34s %8d\n' "lock files left" "$locks_left"
-if [ $((image_lost + config_lost + record_lost + record_unparseable + sections_lost + image_damaged + temps_left)) -ne 0 ]; then
+if [ $((image_failed + config_failed + not_recorded + image_lost + config_lost + record_lost + record_unparseable + sections_lost + image_damaged + temps_left)) -ne 0 ]; then
     echo "FAILED: ${#PROBLEMS[@]} problems (listed above on stderr)" >&2
     exit 1
 fi

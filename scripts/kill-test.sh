@@ -3,12 +3,14 @@
 # checks that every file it writes is afterwards byte for byte either the old
 # or the new version, and that no temporary file stays beside it.
 #
-# Four writers, each RUNS times (default 1000):
+# Five writers, each RUNS times (default 1000):
 #   config  vantrel-cli --config F config set int KeyNum 12   (F: several lines)
 #   image   vantrel-cli --simulate IMG write-key 5 --type 0 --code 00 2A
 #   record  the same kind of write-key, with a record (modules.yaml) that holds
 #           all 64 slots, so that rewriting it takes measurable time
 #   export  vantrel-cli --simulate IMG export OUT, OUT holding an earlier export
+#   apply   vantrel-cli --simulate IMG apply P, P giving all 64 keys other
+#           actions than the image and the record hold
 #
 # Every run starts from the same files (the "old" versions). The "new" versions
 # come from running the command to completion beforehand. Each run kills the
@@ -20,6 +22,13 @@
 # dies with the process, and the next writer takes it over and removes it), so
 # it is counted, not failed, and left in place for the next run to take over.
 #
+# apply first takes out of the record what it is about to overwrite, then
+# writes the image, then records what it wrote: its record may also be found
+# in that middle state (the module's entry holding no key), which is counted.
+# After every apply, killed or not, the record's claims are checked against
+# the image: every key record and parameter byte that an export of the record
+# would write (apply --dry-run of it) must be what the image holds.
+#
 #   scripts/kill-test.sh                      # RUNS=1000
 #   RUNS=50 scripts/kill-test.sh              # a quick try
 #   WRITERS="config export" RUNS=200 scripts/kill-test.sh
@@ -30,8 +39,9 @@
 # build/dev/bin/vantrel-cli), RUNS, WRITERS, MEASURE (complete runs the
 # median is taken over, default 15), TIMING_EVERY (one more complete, timed
 # run after every this many killed ones, default 10), SEED (for $RANDOM), KEEP.
-# Exit status 0 when no file was torn, missing or empty and every temporary a
-# killed run left was removed by the next write; 1 otherwise.
+# Exit status 0 when no file was torn, missing or empty, every temporary a
+# killed run left was removed by the next write and the record never claimed
+# what the image did not hold; 1 otherwise.
 set -euo pipefail
 
 # shellcheck source=scripts/lib/stress-setup.sh
@@ -39,7 +49,7 @@ source "$(dirname "$0")/lib/stress-setup.sh"
 RUNS="${RUNS:-1000}"
 MEASURE="${MEASURE:-15}"
 TIMING_EVERY="${TIMING_EVERY:-10}"
-WRITERS="${WRITERS:-config image record export}"
+WRITERS="${WRITERS:-config image record export apply}"
 SEED="${SEED:-$$}"
 RANDOM=$SEED
 
@@ -74,7 +84,10 @@ cli() {
 # --- the writers -----------------------------------------------------------
 # setup_W DIR prepares the old state in DIR and sets CMD (the command),
 # WATCHED (the files it may write, the first one being the one it is about)
-# and FOLDERS (where temporaries would appear).
+# and FOLDERS (where temporaries would appear). It may set MIDDLE, a function
+# that tells whether a watched file that is neither old nor new is in a state
+# the command passes through on purpose, and AFTER, a function run after
+# every run that fails when the files disagree.
 
 # Keyboard actions for the 64 slots, so that the record holds 64 entries in
 # the action vocabulary.
@@ -131,6 +144,63 @@ setup_export() {
     CMD=("$CLI" --simulate "$dir/module.img" export "$dir/profile.yaml")
     WATCHED=("$dir/profile.yaml" "$dir/data/vantrel/modules.yaml" "$dir/module.img")
     FOLDERS=("$dir" "$dir/data/vantrel")
+}
+
+setup_apply() {
+    local dir=$1 key
+    export XDG_DATA_HOME="$dir/data"
+    fill_all_slots "$dir/module.img"
+    {
+        echo "keys:"
+        for key in $(seq 1 64); do
+            echo "  $key: {gamepad: {button: $((key % 8 + 1))}}"
+        done
+    } >"$dir/profile.yaml"
+    CMD=("$CLI" --simulate "$dir/module.img" apply "$dir/profile.yaml")
+    WATCHED=("$dir/module.img" "$dir/data/vantrel/modules.yaml")
+    FOLDERS=("$dir" "$dir/data/vantrel")
+    MIDDLE=record_set_aside
+    AFTER=record_claims_in_image
+}
+
+# The record in the middle of an apply: it reads, and the module's entry holds
+# no key (every key of the profile differs from what the record held).
+record_set_aside() {
+    local text
+    [ "$1" = "${WATCHED[1]}" ] || return 1
+    text=$("$CLI" --lang en --simulate "${WATCHED[0]}" export - 2>/dev/null) || return 1
+    ! grep -qE '^  [0-9]+: ' <<<"$text"
+}
+
+# Whatever the record says the module holds, the image holds: each key record
+# and each parameter byte that applying an export of the record would write.
+record_claims_in_image() {
+    local image=${WATCHED[0]} profile="$STATE/claims.yaml" plan line a i
+    local -a bytes=() memory=()
+    if ! "$CLI" --lang en --simulate "$image" export "$profile" >/dev/null 2>"$STATE/claims.err"; then
+        grep -q '^Nothing is recorded' "$STATE/claims.err" && return 0
+        CLAIMS_PROBLEM="the record cannot be exported: $(head -1 "$STATE/claims.err")"
+        return 1
+    fi
+    plan=$("$CLI" --lang en apply "$profile" --dry-run 2>/dev/null) || {
+        CLAIMS_PROBLEM="the export of the record does not apply"
+        return 1
+    }
+    # shellcheck disable=SC2207  # od prints numbers only
+    memory=($(od -An -v -tx1 "$image" | tr 'a-f' 'A-F'))
+    while IFS= read -r line; do
+        if [[ $line =~ ^KEY-[0-9]+:\ address\ ([0-9]+):\ (([0-9A-F]{2}\ ?){3}) ]] ||
+            [[ $line =~ ^parameters:\ address\ ([0-9]+):\ ((([0-9A-F]{2}|--)\ ?){12}) ]]; then
+            a=${BASH_REMATCH[1]}
+            read -r -a bytes <<<"${BASH_REMATCH[2]}"
+            for i in "${!bytes[@]}"; do
+                if [ "${bytes[i]}" != "--" ] && [ "${bytes[i]}" != "${memory[a + i]}" ]; then
+                    CLAIMS_PROBLEM="the record claims ${line%%  *}, the image holds ${memory[*]:a:${#bytes[@]}}"
+                    return 1
+                fi
+            done
+        fi
+    done <<<"$plan"
 }
 
 # A writer that rewrites the file in place in two steps and keeps a "NAME.new"
@@ -203,6 +273,8 @@ run_writer() {
     STATE="$WORK/$writer.state"
     mkdir -p "$dir" "$STATE"
     export XDG_DATA_HOME="$HOME/.local/share"
+    MIDDLE=""
+    AFTER=""
     "setup_$writer" "$dir"
     local f
     for f in "${WATCHED[@]}"; do
@@ -248,6 +320,7 @@ run_writer() {
 
     local runs=0 killed=0 finished=0 failed=0 old=0 new=0 torn=0 others_torn=0
     local temps=0 kept=0 locks=0 stale_taken=0 shown=0 delay lock_before launched killed_at
+    local middle=0 claims_wrong=0
     local -a found
     for ((i = 0; i < RUNS; i++)); do
         if [ "$i" -gt 0 ] && [ $((i % TIMING_EVERY)) -eq 0 ]; then
@@ -284,6 +357,9 @@ run_writer() {
                 state=old
             elif cmp -s "$f" "$STATE/new/$name"; then
                 state=new
+            elif [ -n "$MIDDLE" ] && "$MIDDLE" "$f"; then
+                state=middle
+                middle=$((middle + 1))
             else
                 state=torn
                 FAILED=1
@@ -310,6 +386,13 @@ run_writer() {
             fi
             first=0
         done
+        if [ -n "$AFTER" ] && ! "$AFTER"; then
+            claims_wrong=$((claims_wrong + 1))
+            FAILED=1
+            if [ "$claims_wrong" -le 5 ]; then
+                echo "$writer run $i: $CLAIMS_PROBLEM (killed after ${delay} us, exit $status)" >&2
+            fi
+        fi
 
         # A kill in the few microseconds between naming the new file and the
         # rename leaves it behind; the next write of the file must remove it.
@@ -342,6 +425,12 @@ run_writer() {
     if [ "$failed" -gt 0 ]; then
         REPORT+=("        ($failed runs ended with an exit status other than 0 or SIGKILL)")
     fi
+    if [ -n "$MIDDLE" ]; then
+        REPORT+=("        (the record in the middle state after $middle runs)")
+    fi
+    if [ -n "$AFTER" ]; then
+        REPORT+=("        (the record claimed what the image did not hold after $claims_wrong runs)")
+    fi
 }
 
 echo "vantrel-cli: $CLI"
@@ -349,8 +438,8 @@ echo "work folder: $WORK, RUNS=$RUNS, SEED=$SEED"
 started=$(now_us)
 for writer in $WRITERS; do
     case $writer in
-        config | image | record | export | control) run_writer "$writer" ;;
-        *) echo "unknown writer $writer (config, image, record, export, control)" >&2; exit 2 ;;
+        config | image | record | export | apply | control) run_writer "$writer" ;;
+        *) echo "unknown writer $writer (config, image, record, export, apply, control)" >&2; exit 2 ;;
     esac
 done
 elapsed=$((($(now_us) - started) / 1000000))
@@ -365,9 +454,11 @@ echo "beside a file (killed between naming it and the rename); temps-kept: of th
 echo "there after the next complete write of the file (must be 0). locks-left: runs after which a NAME.lock stood there (harmless; left for"
 echo "the next run). stale-taken: completed runs that started with such a lock file present."
 echo "last column: the range of the median duration the delays were drawn against."
+echo "apply: the record's middle state and its claims, checked against the image after every run."
 echo "elapsed: ${elapsed} s"
 if [ "$FAILED" -ne 0 ]; then
-    echo "FAILED: torn or missing files, or temporaries the next write did not remove" >&2
+    echo "FAILED: torn or missing files, temporaries the next write did not remove, or a record" \
+         "that claimed what the image did not hold" >&2
     exit 1
 fi
 echo "OK"

@@ -1022,6 +1022,11 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <translation>Cannot use the virtual module image file: %1 (%2)</translation>
     </message>
     <message>
+        <source>无法保存模拟模块映像文件：%1（%2）。写入的内容没有保存在其中。</source>
+        <extracomment>%1 is the image file, %2 why it could not be saved.</extracomment>
+        <translation>Cannot save the virtual module image file: %1 (%2). What was written is not kept in it.</translation>
+    </message>
+    <message>
         <source>模拟模块映像文件大小错误：%1 有 %2 字节，应为 %3 字节</source>
         <extracomment>%1 is the image file, %2 its size and %3 the size it should have, in bytes.</extracomment>
         <translation>The virtual module image file has the wrong size: %1 has %2 bytes, it should have %3 bytes.</translation>

@@ -77,7 +77,10 @@ struct CliContext {
 /// The port the commands talk through: the virtual module backed by the
 /// --simulate image when one is given, the real hidapi otherwise. A command
 /// that only shows something asks for ImageUse::ExistingOnly, so that a
-/// missing image is refused rather than created.
+/// missing image is refused rather than created. Otherwise the image is held
+/// for the command (VirtualModule::HoldImage): a command that writes saves it
+/// once when its transfers end (SaveModuleImage), before it records them; it
+/// is saved at the latest when the port goes.
 std::unique_ptr<HidPort> MakePort(
     CliContext& context, VirtualModule::ImageUse use = VirtualModule::ImageUse::CreateIfMissing);
 

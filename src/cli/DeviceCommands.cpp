@@ -102,7 +102,7 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
     // hold, so that the write keeps them.
     ModuleLink::IdentityBuffer identity{};
     OpenLink open = OpenIdentified(context, identity);
-    if (!open.link || !RecordHasRoomFor(context, *open.port)) {
+    if (!open.link || !RecordHasRoomFor(context, *open.link)) {
         return kExitFailed;
     }
     const int result =
@@ -111,19 +111,26 @@ int WriteParameters(CliContext& context, const ParameterOptions& options) {
         context.reporter.ShowMessage(kParametersFailedText);
         return kExitFailed;
     }
-    NoteParametersWritten(context, *open.port,
-                          {options.baud, options.workMode, options.longPress, debounceMs});
+    if (!NoteParametersWritten(context, *open.port, *open.link,
+                               {options.baud, options.workMode, options.longPress, debounceMs})) {
+        return kExitFailed;
+    }
     context.reporter.ShowMessage(kParametersDoneText);
     return options.verify ? VerifyWrites(context, *open.link) : kExitOk;
 }
 
 int FactoryReset(CliContext& context, bool verify) {
     OpenLink open = Open(context);
-    if (!open.link || !RecordHasRoomFor(context, *open.port)) {
+    if (!open.link || !RecordHasRoomFor(context, *open.link)) {
         return kExitFailed;
     }
+    RecordBatch record(CurrentModuleId(context, *open.link), context.language, context.reporter);
+    record.SetAsideForFactoryReset();
     const ModuleLink::FactoryResetResult result = open.link->FactoryReset();
-    NoteFactoryReset(context, *open.port, result.first > 0, result.second > 0);
+    record.FactoryResetDone(result.first > 0, result.second > 0);
+    if (!NoteRunEnded(*open.port, record)) {
+        return kExitFailed;
+    }
     if (result.first < 1 || result.second < 1) {
         context.reporter.ShowMessage(kFactoryResetFailedText);
         return kExitFailed;
@@ -189,14 +196,17 @@ int WriteKeyAction(CliContext& context, int keyNumber, ActionType actionType, Co
                                             {KeyName(keyNumber), std::to_string(keyNum)});
     }
     OpenLink open = Open(context);
-    if (!open.link || !RecordHasRoomFor(context, *open.port)) {
+    if (!open.link || !RecordHasRoomFor(context, *open.link)) {
         return kExitFailed;
     }
     if (open.link->WriteKeyRecord(keyNumber - 1, actionType, code) < 1) {
         context.reporter.ShowMessage(kKeyWriteFailedText);
         return kExitFailed;
     }
-    NoteKeyWritten(context, *open.port, keyNumber, actionType, code, description, options);
+    if (!NoteKeyWritten(context, *open.port, *open.link, keyNumber, actionType, code, description,
+                        options)) {
+        return kExitFailed;
+    }
     context.out << KeyLogLine(keyNumber, description) << '\n';
     return verify ? VerifyWrites(context, *open.link) : kExitOk;
 }
@@ -300,9 +310,16 @@ std::unique_ptr<HidPort> MakePort(CliContext& context, VirtualModule::ImageUse u
     if (!context.simulateFile.empty()) {
         auto module =
             VirtualModule::WithImageFile(PathFromUtf8(context.simulateFile), context.reporter, use);
-        if (module) {
-            ConfigureVirtualModule(*module, context);
+        if (!module) {
+            return nullptr;
         }
+        // A command that may write works on the image in memory, locked from
+        // here to its end, and saves it once (SaveModuleImage); one that only
+        // shows reads it as it goes, with no lock.
+        if (use == VirtualModule::ImageUse::CreateIfMissing && !module->HoldImage()) {
+            return nullptr;
+        }
+        ConfigureVirtualModule(*module, context);
         return module;
     }
     return MakeHidapiPort();

@@ -97,10 +97,12 @@ int Apply(CliContext& context, const ApplyArgs& args) {
         context.reporter.ShowMessage(kNothingWrittenText);
         return kExitFailed;
     }
-    const std::optional<std::string> moduleId = CurrentModuleId(context, *port);
+    const std::optional<std::string> moduleId = CurrentModuleId(context, link);
     if (moduleId && !RecordHasRoom(*moduleId, context.language, context.reporter)) {
         return kExitFailed;
     }
+    RecordBatch record(moduleId, context.language, context.reporter);
+    record.SetAside(plan);
 
     ApplyObserver print;
     print.factoryReset = [&context](bool parameters, bool keys) {
@@ -114,14 +116,13 @@ int Apply(CliContext& context, const ApplyArgs& args) {
     print.keyWritten = [&context](const KeyWrite& key) {
         context.out << KeyLogLine(key.keyNumber, key.description) << '\n';
     };
-    const ApplyObserver observer =
-        RecordingObserver(moduleId, context.language, context.reporter, print);
     const ApplyOutcome outcome =
-        ApplyProfile(link, plan, context.language, context.reporter, observer);
+        ApplyProfile(link, plan, context.language, context.reporter, record.Observer(print));
     if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {
         context.reporter.ShowMessage(DescribeStop(outcome, context.language));
     }
-    if (!outcome.Succeeded()) {
+    // After the last transfer, or the one that failed.
+    if (!NoteRunEnded(*port, record, &outcome) || !outcome.Succeeded()) {
         return kExitFailed;
     }
     return args.verify ? VerifyWrites(context, link) : kExitOk;
@@ -219,32 +220,58 @@ std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& p
     return ModuleIdForPort(port);
 }
 
-bool RecordHasRoomFor(CliContext& context, HidPort& port) {
-    const std::optional<std::string> id = CurrentModuleId(context, port);
+bool RecordHasRoomFor(CliContext& context, const ModuleLink& link) {
+    const std::optional<std::string> id = CurrentModuleId(context, link);
     return !id || RecordHasRoom(*id, context.language, context.reporter);
 }
 
-void NoteKeyWritten(CliContext& context, HidPort& port, int keyNumber, ActionType type,
-                    CodeBytes code, const std::string& description,
+std::optional<std::string> CurrentModuleId(const CliContext& context, const ModuleLink& link) {
+    if (!context.simulateFile.empty()) {
+        return ModuleIdForImage(PathFromUtf8(context.simulateFile));
+    }
+    return ModuleIdForEntries(link.OpenedFrom());
+}
+
+bool SaveModuleImage(HidPort& port) {
+    auto* module = dynamic_cast<VirtualModule*>(&port);
+    return module == nullptr || module->SaveHeldImage();
+}
+
+bool NoteKeyWritten(CliContext& context, HidPort& port, const ModuleLink& link, int keyNumber,
+                    ActionType type, CodeBytes code, const std::string& description,
                     const std::optional<ActionOptions>& options) {
-    if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
+    if (!SaveModuleImage(port)) {
+        return false;
+    }
+    if (const std::optional<std::string> id = CurrentModuleId(context, link)) {
         RecordKeyWrite(*id, keyNumber - 1, type, code, description, options, context.language,
                        context.reporter);
     }
+    return true;
 }
 
-void NoteParametersWritten(CliContext& context, HidPort& port,
+bool NoteParametersWritten(CliContext& context, HidPort& port, const ModuleLink& link,
                            const RecordedParameters& parameters) {
-    if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
+    if (!SaveModuleImage(port)) {
+        return false;
+    }
+    if (const std::optional<std::string> id = CurrentModuleId(context, link)) {
         RecordParameterWrite(*id, parameters, context.language, context.reporter);
     }
+    return true;
 }
 
-void NoteFactoryReset(CliContext& context, HidPort& port, bool parametersWritten,
-                      bool keysWritten) {
-    if (const std::optional<std::string> id = CurrentModuleId(context, port)) {
-        RecordFactoryReset(*id, parametersWritten, keysWritten, context.language, context.reporter);
+bool NoteRunEnded(HidPort& port, RecordBatch& record, const ApplyOutcome* outcome) {
+    if (!SaveModuleImage(port)) {
+        record.Abandon();
+        return false;
     }
+    if (outcome != nullptr) {
+        record.Save(*outcome);
+    } else {
+        record.Save();
+    }
+    return true;
 }
 
 void AddProfileCommands(CLI::App& app, CliContext& context) {

@@ -24,10 +24,17 @@ constexpr std::string_view kImageSizeWrongText =
 //: %1 is the image file.
 constexpr std::string_view kImageMissingText =
     VANTREL_TRANSLATE_NOOP("Messages", "模拟模块映像文件不存在：%1");
+//: %1 is the image file, %2 why it could not be saved.
+constexpr std::string_view kImageNotSavedText = VANTREL_TRANSLATE_NOOP(
+    "Messages", "无法保存模拟模块映像文件：%1（%2）。写入的内容没有保存在其中。");
 
 }  // namespace
 
 EmulatedModule::EmulatedModule() : m_memory(FactoryMemory()) {}
+
+EmulatedModule::~EmulatedModule() {
+    [[maybe_unused]] const bool saved = SaveHeldImage();
+}
 
 EmulatedModule::Memory EmulatedModule::FactoryMemory() {
     Memory memory{};
@@ -47,6 +54,7 @@ std::unique_ptr<EmulatedModule> EmulatedModule::WithImageFile(
     const std::filesystem::path& imageFile, Reporter& reporter, ImageUse use) {
     auto module = std::make_unique<EmulatedModule>();
     module->m_imageFile = imageFile;
+    module->m_reporter = &reporter;
 
     // Another tool may be creating the image at this moment: the lock makes
     // one of them create it and the other read it. A reader alone needs no
@@ -93,6 +101,39 @@ std::unique_ptr<EmulatedModule> EmulatedModule::WithImageFile(
     return module;
 }
 
+bool EmulatedModule::HoldImage() {
+    if (!m_imageFile || m_hold) {
+        return true;
+    }
+    std::optional<FileLock> lock = FileLock::Acquire(*m_imageFile, m_lastImageError);
+    if (!lock || !ReloadImage()) {
+        TellImageProblem(kImageUnusableText);
+        return false;
+    }
+    m_hold = std::move(lock);
+    m_changedSinceHold = false;
+    return true;
+}
+
+bool EmulatedModule::SaveHeldImage() {
+    if (!m_hold) {
+        return true;
+    }
+    const bool saved = !m_changedSinceHold || SaveImage();
+    if (!saved) {
+        TellImageProblem(kImageNotSavedText);
+    }
+    m_changedSinceHold = false;
+    m_hold.reset();
+    return saved;
+}
+
+void EmulatedModule::TellImageProblem(std::string_view pattern) const {
+    if (m_reporter != nullptr) {
+        m_reporter->ShowPatternMessage(pattern, {PathToUtf8(*m_imageFile), m_lastImageError});
+    }
+}
+
 bool EmulatedModule::Receive(std::span<const std::uint8_t> report) {
     if (m_phase && m_phase->direction == kDirectionWrite) {
         return StoreDataReport(report);
@@ -129,11 +170,12 @@ void EmulatedModule::StartCommand(std::span<const std::uint8_t> report) {
     if (!block || block->commandCode != kCommandCode || block->dataLength == 0) {
         return;
     }
-    if (block->direction == kDirectionRead && m_imageFile) {
+    if (block->direction == kDirectionRead && m_imageFile && !m_hold) {
         // The image is the module's memory, which other tools may have written
         // to since: a read answers from what it holds now. It is replaced in
         // one step, so it is never seen half written. (A write reads it under
-        // the lock, report by report.)
+        // the lock, report by report.) While the image is held, nobody else
+        // writes it and the memory is what it holds.
         [[maybe_unused]] const bool reloaded = ReloadImage();
     }
     if (block->direction == kDirectionWrite) {
@@ -161,13 +203,16 @@ void EmulatedModule::StartRead(std::size_t length, std::size_t address) {
 }
 
 bool EmulatedModule::StoreDataReport(std::span<const std::uint8_t> report) {
-    // With an image, the memory is read, changed and saved under the image's
-    // lock, so that tools writing to the same image never lose each other's
-    // writes. A data report that cannot be stored changes nothing.
+    // With an image not held, the memory is read, changed and saved under
+    // the image's lock, so that tools writing to the same image never lose
+    // each other's writes. A data report that cannot be stored changes
+    // nothing. A held image is saved when the hold ends.
+    const bool saveNow = m_imageFile && !m_hold;
     std::optional<FileLock> lock;
-    if (m_imageFile) {
+    if (saveNow) {
         lock = FileLock::Acquire(*m_imageFile, m_lastImageError);
         if (!lock || !ReloadImage()) {
+            TellImageProblem(kImageUnusableText);
             m_phase.reset();
             return false;
         }
@@ -187,7 +232,15 @@ bool EmulatedModule::StoreDataReport(std::span<const std::uint8_t> report) {
     if (m_phase->remaining == 0) {
         m_phase.reset();
     }
-    return content == 0 || !m_imageFile || SaveImage();
+    if (content == 0 || !saveNow) {
+        m_changedSinceHold = m_changedSinceHold || content > 0;
+        return true;
+    }
+    if (!SaveImage()) {
+        TellImageProblem(kImageNotSavedText);
+        return false;
+    }
+    return true;
 }
 
 bool EmulatedModule::TakeImage(std::string_view bytes) {
@@ -201,8 +254,12 @@ bool EmulatedModule::TakeImage(std::string_view bytes) {
 
 bool EmulatedModule::ReloadImage() {
     const FileContent image = ReadFileBounded(*m_imageFile, kMemorySize);
+    if (image.state == FileContent::State::Missing) {
+        m_lastImageError = PathToUtf8(*m_imageFile) + " no longer exists";
+        return false;
+    }
     if (!image.IsRead() || !TakeImage(image.bytes)) {
-        m_lastImageError = image.IsRead()
+        m_lastImageError = image.IsRead() || image.state == FileContent::State::TooLarge
                                ? PathToUtf8(*m_imageFile) + " is no longer a memory image"
                                : image.error;
         return false;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/Reporter.h"
+#include "core/SafeFile.h"
 
 namespace vantrel {
 
@@ -29,9 +30,16 @@ namespace vantrel {
 /// This is the one model of the module in the project. The virtual module
 /// reaches it through the tool's port interface; the tests' module double
 /// reaches it through real hidraw device nodes. With an image file it keeps
-/// its memory there: it reads the image for every read command and, under
-/// the image's lock, reads, changes and saves it for every data report, so
-/// that several tools can share one module.
+/// its memory there, so that several tools can share one module, in one of
+/// two ways:
+/// - report by report (for a user of long standing, the main window): it
+///   reads the image for every read command and, under the image's lock,
+///   reads, changes and saves it for every data report;
+/// - held for one command (HoldImage ... SaveHeldImage): the image is locked
+///   and read once, every command works on the memory, and what was written
+///   is saved once, in one atomic replace, when the hold ends.
+/// A failure to read, lock or save the image is told through the reporter
+/// given to WithImageFile, naming the file and the cause.
 class EmulatedModule {
 public:
     static constexpr std::size_t kMemorySize = 256;
@@ -41,6 +49,10 @@ public:
 
     /// A module fresh from the factory.
     EmulatedModule();
+    /// Saves an image still held (SaveHeldImage).
+    ~EmulatedModule();
+    EmulatedModule(const EmulatedModule&) = delete;
+    EmulatedModule& operator=(const EmulatedModule&) = delete;
 
     /// The memory of a module fresh from the factory: marker 0x5A, factory
     /// parameters and the default key table.
@@ -59,9 +71,25 @@ public:
     /// CreateIfMissing) or refused (ImageUse::ExistingOnly). On a refused,
     /// unreadable or wrongly sized image, or when the new image cannot be
     /// written, shows a message through `reporter` and returns null.
+    /// `reporter` must outlive the module: it is told of every later failure
+    /// to read, lock or save the image.
     static std::unique_ptr<EmulatedModule> WithImageFile(const std::filesystem::path& imageFile,
                                                          Reporter& reporter,
                                                          ImageUse use = ImageUse::CreateIfMissing);
+
+    /// From now until SaveHeldImage, the image file is locked and the module
+    /// works on its memory alone: the image is read once now, and data
+    /// reports change the memory only. False (told through the reporter)
+    /// when the image cannot be locked or read; the module then stays as it
+    /// was. True at once without an image file, or when it is held already.
+    [[nodiscard]] bool HoldImage();
+
+    /// Ends the hold of HoldImage: saves the memory to the image file when a
+    /// data report changed it since, then lets the lock go. False when it
+    /// could not be saved (told through the reporter, naming the file and
+    /// the cause); the image file is then as it was before the hold. True
+    /// when nothing was held.
+    [[nodiscard]] bool SaveHeldImage();
 
     /// One output report as the module receives it. A command report starts
     /// a new command (and ends any data phase in progress); a report that
@@ -116,12 +144,20 @@ private:
     /// when it is not a 256-byte image any more.
     bool ReloadImage();
     bool SaveImage();
+    /// Tells the reporter, if any, that the image cannot be used (pattern
+    /// with %1 the file and %2 m_lastImageError).
+    void TellImageProblem(std::string_view pattern) const;
 
     Memory m_memory;
     std::optional<Phase> m_phase;
     ReadAnswer m_readAnswer = ReadAnswer::AnyAddress;
     std::optional<std::filesystem::path> m_imageFile;
     std::string m_lastImageError;
+    Reporter* m_reporter = nullptr;
+    /// The image's lock while the image is held (HoldImage).
+    std::optional<FileLock> m_hold;
+    /// A data report changed the memory since the image was held.
+    bool m_changedSinceHold = false;
 };
 
 }  // namespace vantrel

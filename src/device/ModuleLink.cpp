@@ -34,6 +34,7 @@ bool ModuleLink::OpenModule() {
     // longer applies either.
     m_handle.reset();
     m_openError.clear();
+    m_openedFrom.clear();
     m_address8 = kFactoryAddress8;
     m_address10 = kFactoryAddress10;
     m_written.clear();
@@ -46,7 +47,7 @@ bool ModuleLink::OpenModule() {
 }
 
 bool ModuleLink::OpenInterface(int interfaceNumber) {
-    const std::vector<HidDeviceInfo> entries = m_port.Enumerate(kModuleVendorId, kModuleProductId);
+    std::vector<HidDeviceInfo> entries = m_port.Enumerate(kModuleVendorId, kModuleProductId);
     const auto entry = std::find_if(entries.begin(), entries.end(), [&](const HidDeviceInfo& e) {
         return e.vendorId == kModuleVendorId && e.productId == kModuleProductId &&
                e.interfaceNumber == interfaceNumber;
@@ -60,6 +61,7 @@ bool ModuleLink::OpenInterface(int interfaceNumber) {
         m_openError = m_port.LastOpenError();
         return false;
     }
+    m_openedFrom = std::move(entries);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/MessageText.h"
 #include "core/Reporter.h"
@@ -136,6 +137,9 @@ public:
     /// What the platform said when the last open of a module entry failed
     /// (empty when no entry was found or the open succeeded).
     const std::string& LastOpenError() const { return m_openError; }
+    /// The enumeration in which the open module was found (empty while none
+    /// is open): what tells the module's entries without enumerating again.
+    const std::vector<HidDeviceInfo>& OpenedFrom() const { return m_openedFrom; }
 
     using IdentityBuffer = std::array<std::uint8_t, 128>;
     /// Reads the 64-byte identity block into the cleared buffer; the module is
@@ -199,6 +203,7 @@ private:
     std::unique_ptr<HidDevice> m_handle;
     bool m_initialised = false;
     std::string m_openError;
+    std::vector<HidDeviceInfo> m_openedFrom;
     std::uint8_t m_address8 = kFactoryAddress8;
     std::uint8_t m_address10 = kFactoryAddress10;
     std::map<std::uint32_t, std::uint8_t> m_written;

@@ -30,7 +30,8 @@ namespace vantrel {
 /// It records every device call it receives, can offer any set of interfaces
 /// and can be told to fail at chosen points. With an image file the module
 /// keeps its memory there, so that several tools can share one virtual
-/// module.
+/// module: saved after every data report, or once for a whole command
+/// (HoldImage).
 class VirtualModule : public HidPort {
 public:
     static constexpr std::size_t kMemorySize = EmulatedModule::kMemorySize;
@@ -118,6 +119,13 @@ public:
     int OpenDeviceCount() const { return m_openDevices; }
     /// Why the last save of the image file failed (empty when it did not).
     const std::string& LastSaveError() const { return m_module->LastImageError(); }
+
+    /// For one command: the image is locked and read once, and what the
+    /// command writes is saved once, by SaveHeldImage (see
+    /// EmulatedModule::HoldImage). Without it every data report is saved at
+    /// once, as the main window needs.
+    [[nodiscard]] bool HoldImage() { return m_module->HoldImage(); }
+    [[nodiscard]] bool SaveHeldImage() { return m_module->SaveHeldImage(); }
 
 private:
     class Device;

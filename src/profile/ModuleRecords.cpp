@@ -1,6 +1,7 @@
 #include "profile/ModuleRecords.h"
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 #ifdef _WIN32
@@ -240,28 +241,109 @@ bool IsBlankText(std::string_view text) {
     return true;
 }
 
-// Reads the record, lets `change` change it and writes it back, all under the
-// record's lock, so that tools recording at the same time never lose each
-// other's entries. A record that cannot be read is left as it is.
+}  // namespace
+
+/// The record as a caller last read or wrote it, with the bytes the file held
+/// then (none: there was no file), so that it is not parsed again while the
+/// file holds the same bytes.
+struct KnownRecord {
+    std::optional<ModuleRecordStore> store;
+    std::optional<std::string> bytes;
+
+    /// Whether `now`, what the file holds now, is what was known.
+    bool Matches(const FileContent& now) const {
+        return store && ((now.IsRead() && bytes == now.bytes) ||
+                         (now.state == FileContent::State::Missing && !bytes));
+    }
+};
+
+namespace {
+
+/// How an update of the record went.
+enum class RecordUpdate {
+    Saved,            ///< changed and saved, or nothing to change
+    NoDataDirectory,  ///< there is nowhere to keep a record
+    Left,             ///< it cannot be read (or locked): left as it is
+    NotSaved,         ///< it was changed but could not be saved
+};
+
+// Reads the record, lets `change` change it and, when `change` says it did,
+// writes it back, all under the record's lock, so that tools recording at the
+// same time never lose each other's entries. A record that cannot be read is
+// left as it is. Why it went wrong is in `error`. With `known`, the record is
+// taken from there when the file still holds the bytes it was known by, and
+// is known by what it holds afterwards.
 template <class Change>
-void UpdateRecord(Language language, Reporter& reporter, Change&& change) {
+RecordUpdate ChangeRecord(Language language, std::string& error, Change&& change,
+                          KnownRecord* known = nullptr) {
     const fs::path file = ModuleRecordFile();
     if (file.empty()) {
-        reporter.ShowMessage(kNoDataDirectoryText);
-        return;
+        return RecordUpdate::NoDataDirectory;
     }
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
-    std::string error;
     const std::optional<FileLock> lock = FileLock::Acquire(file, error);
-    ModuleRecordStore store(file, language);
-    if (!lock || !store.Load(error)) {
-        reporter.ShowPatternMessage(kRecordLeftText, {error});
-        return;
+    if (!lock) {
+        return RecordUpdate::Left;
     }
-    change(store);
-    if (!store.Save(error)) {
-        reporter.ShowPatternMessage(kRecordNotSavedText, {error});
+    ModuleRecordStore store(file, language);
+    KnownRecord now;
+    if (known != nullptr) {
+        const FileContent content = ReadFileBounded(file, kTextFileLimit);
+        const bool same = known->Matches(content);
+        if (same) {
+            store = *known->store;
+        }
+        *known = {};
+        if (!same && !store.Load(error)) {
+            return RecordUpdate::Left;
+        }
+        if (content.IsRead()) {
+            now.bytes = content.bytes;
+        }
+    } else if (!store.Load(error)) {
+        return RecordUpdate::Left;
+    }
+    const bool changed = change(store);
+    if (changed && !store.Save(error)) {
+        return RecordUpdate::NotSaved;
+    }
+    if (known != nullptr) {
+        if (changed) {
+            const FileContent saved = ReadFileBounded(file, kTextFileLimit);
+            if (!saved.IsRead()) {
+                return RecordUpdate::Saved;
+            }
+            now.bytes = saved.bytes;
+        }
+        now.store = std::move(store);
+        *known = std::move(now);
+    }
+    return RecordUpdate::Saved;
+}
+
+// ChangeRecord for a change that is always made; the operator is told when
+// it could not be recorded.
+template <class Change>
+void UpdateRecord(Language language, Reporter& reporter, Change&& change,
+                  KnownRecord* known = nullptr) {
+    std::string error;
+    const auto always = [&](ModuleRecordStore& store) {
+        change(store);
+        return true;
+    };
+    switch (ChangeRecord(language, error, always, known)) {
+        case RecordUpdate::Saved:
+            break;
+        case RecordUpdate::NoDataDirectory:
+            reporter.ShowMessage(kNoDataDirectoryText);
+            break;
+        case RecordUpdate::Left:
+            reporter.ShowPatternMessage(kRecordLeftText, {error});
+            break;
+        case RecordUpdate::NotSaved:
+            reporter.ShowPatternMessage(kRecordNotSavedText, {error});
+            break;
     }
 }
 
@@ -491,18 +573,47 @@ bool RecordHasRoom(const std::string& moduleId, Language language, Reporter& rep
 
 namespace {
 
-void RecordRawKey(const std::string& moduleId, int slot, const RawAction& raw,
-                  const std::string& description, const std::optional<ActionOptions>& options,
-                  Language language, Reporter& reporter) {
-    if (slot < 0 || slot >= kMaxSlots) {
+// What each kind of write changes in a module's entry.
+
+void ChangeKey(ModuleRecord& record, int slot, const RawAction& raw, const std::string& description,
+               const std::optional<ActionOptions>& options) {
+    RecordedKey& key = record.keys[slot];
+    key.raw = raw;
+    key.description = description;
+    key.options = raw.record ? std::nullopt : options;
+}
+
+void ChangeForFactoryReset(ModuleRecord& record, bool parametersWritten, bool keysWritten) {
+    if (parametersWritten && keysWritten) {
+        // What the reset overwrote is no longer in the module; keys above
+        // KEY-30 stay as they were written.
+        record.factoryReset = true;
+        record.parameters.reset();
+        record.keys.erase(record.keys.begin(), record.keys.lower_bound(kDefaultKeyCount));
         return;
     }
-    UpdateRecord(language, reporter, [&](ModuleRecordStore& store) {
-        RecordedKey& key = store.Get(moduleId).keys[slot];
-        key.raw = raw;
-        key.description = description;
-        key.options = raw.record ? std::nullopt : options;
-    });
+    if (parametersWritten) {
+        record.parameters = kFactoryParameters;
+    }
+    for (int slot = 0; slot < kDefaultKeyCount; ++slot) {
+        if (keysWritten) {
+            record.keys[slot] =
+                RecordedKey{RawAction{ActionType::Keyboard, {}, FactoryKeyRecord(slot)},
+                            std::string(kFactoryDescription), std::nullopt};
+        } else {
+            record.keys.erase(slot);
+        }
+    }
+}
+
+/// The three bytes an entry of the record says the slot holds.
+KeyRecordBytes ModuleBytes(int slot, const RawAction& raw) {
+    return raw.record.value_or(KeyRecordBytes{TypeAndSlotByte(static_cast<int>(raw.type), slot),
+                                              raw.code[0], raw.code[1]});
+}
+
+RecordedParameters AsRecorded(const ProfileParameters& p) {
+    return {p.baud, p.workMode, p.LongPressIndex(), p.debounceMs};
 }
 
 }  // namespace
@@ -510,7 +621,12 @@ void RecordRawKey(const std::string& moduleId, int slot, const RawAction& raw,
 void RecordKeyWrite(const std::string& moduleId, int slot, ActionType type, CodeBytes code,
                     const std::string& description, const std::optional<ActionOptions>& options,
                     Language language, Reporter& reporter) {
-    RecordRawKey(moduleId, slot, RawAction{type, code}, description, options, language, reporter);
+    if (slot < 0 || slot >= kMaxSlots) {
+        return;
+    }
+    UpdateRecord(language, reporter, [&](ModuleRecordStore& store) {
+        ChangeKey(store.Get(moduleId), slot, RawAction{type, code}, description, options);
+    });
 }
 
 void RecordParameterWrite(const std::string& moduleId, const RecordedParameters& parameters,
@@ -522,66 +638,230 @@ void RecordParameterWrite(const std::string& moduleId, const RecordedParameters&
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
                         Language language, Reporter& reporter) {
     UpdateRecord(language, reporter, [&](ModuleRecordStore& store) {
-        ModuleRecord& record = store.Get(moduleId);
-        if (parametersWritten && keysWritten) {
-            // What the reset overwrote is no longer in the module; keys above
-            // KEY-30 stay as they were written.
-            record.factoryReset = true;
-            record.parameters.reset();
-            record.keys.erase(record.keys.begin(), record.keys.lower_bound(kDefaultKeyCount));
-            return;
-        }
-        if (parametersWritten) {
-            record.parameters = kFactoryParameters;
-        }
-        for (int slot = 0; slot < kDefaultKeyCount; ++slot) {
-            if (keysWritten) {
-                record.keys[slot] =
-                    RecordedKey{RawAction{ActionType::Keyboard, {}, FactoryKeyRecord(slot)},
-                                std::string(kFactoryDescription), std::nullopt};
-            } else {
-                record.keys.erase(slot);
-            }
-        }
+        ChangeForFactoryReset(store.Get(moduleId), parametersWritten, keysWritten);
     });
 }
 
-ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Language language,
-                                Reporter& reporter, ApplyObserver next) {
-    ApplyObserver observer;
-    observer.factoryReset = [moduleId, language, &reporter, then = next.factoryReset](
-                                bool parameters, bool keys) {
-        if (moduleId) {
-            RecordFactoryReset(*moduleId, parameters, keys, language, reporter);
+namespace {
+
+// The steps of a run, in the order they are tried.
+constexpr int kResetStep = 0;
+constexpr int kParametersStep = 1;
+constexpr int kFirstKeyStep = 2;
+constexpr int kNoStep = std::numeric_limits<int>::max();
+
+}  // namespace
+
+/// What a run writes where: the first step that writes there and every
+/// value the run writes there (the module holds the old value, or one of
+/// these, wherever the run stops).
+struct RecordBatch::Writes {
+    template <class Value>
+    struct Planned {
+        int firstStep = kNoStep;
+        std::vector<Value> values;
+
+        void Add(int step, const Value& value) {
+            firstStep = std::min(firstStep, step);
+            values.push_back(value);
         }
+        /// Whether the module holds `value` wherever the run stops.
+        bool AlwaysHolds(const Value& value) const {
+            return std::all_of(values.begin(), values.end(),
+                               [&value](const Value& v) { return v == value; });
+        }
+    };
+    std::map<int, Planned<KeyRecordBytes>> keys;
+    std::optional<Planned<RecordedParameters>> parameters;
+
+    void AddFactoryReset() {
+        for (int slot = 0; slot < kDefaultKeyCount; ++slot) {
+            keys[slot].Add(kResetStep, FactoryKeyRecord(slot));
+        }
+        parameters.emplace().Add(kResetStep, kFactoryParameters);
+    }
+};
+
+RecordBatch::RecordBatch(std::optional<std::string> moduleId, Language language, Reporter& reporter)
+    : m_moduleId(std::move(moduleId)),
+      m_language(language),
+      m_reporter(reporter),
+      m_known(std::make_unique<KnownRecord>()) {}
+
+RecordBatch::~RecordBatch() = default;
+
+void RecordBatch::SetAside(const ProfilePlan& plan) {
+    Writes writes;
+    if (plan.factoryReset) {
+        writes.AddFactoryReset();
+    }
+    if (plan.parameters) {
+        if (!writes.parameters) {
+            writes.parameters.emplace();
+        }
+        writes.parameters->Add(kParametersStep, AsRecorded(*plan.parameters));
+    }
+    for (std::size_t i = 0; i < plan.keys.size(); ++i) {
+        const KeyWrite& key = plan.keys[i];
+        const int slot = key.keyNumber - 1;
+        writes.keys[slot].Add(kFirstKeyStep + static_cast<int>(i),
+                              ModuleBytes(slot, RawAction{key.type, key.code, key.record}));
+    }
+    SetAsideWhereDifferent(writes);
+}
+
+void RecordBatch::SetAsideForFactoryReset() {
+    Writes writes;
+    writes.AddFactoryReset();
+    SetAsideWhereDifferent(writes);
+}
+
+void RecordBatch::SetAsideWhereDifferent(const Writes& writes) {
+    if (!m_moduleId) {
+        return;
+    }
+    // Whatever goes wrong here is told when the run is recorded.
+    std::string error;
+    ChangeRecord(
+        m_language, error,
+        [&](ModuleRecordStore& store) {
+            if (store.Find(*m_moduleId) == nullptr) {
+                return false;
+            }
+            ModuleRecord* record = &store.Get(*m_moduleId);
+            bool changed = false;
+            for (const auto& [slot, planned] : writes.keys) {
+                const auto entry = record->keys.find(slot);
+                if (entry != record->keys.end() &&
+                    !planned.AlwaysHolds(ModuleBytes(slot, entry->second.raw))) {
+                    m_keysAside[slot] = KeyAside{planned.firstStep, std::move(entry->second)};
+                    record->keys.erase(entry);
+                    changed = true;
+                }
+            }
+            if (writes.parameters && record->parameters &&
+                !writes.parameters->AlwaysHolds(*record->parameters)) {
+                m_parametersAside =
+                    ParametersAside{writes.parameters->firstStep, *record->parameters};
+                record->parameters.reset();
+                changed = true;
+            }
+            return changed;
+        },
+        m_known.get());
+}
+
+void RecordBatch::KeyWritten(int slot, const RawAction& raw, const std::string& description,
+                             const std::optional<ActionOptions>& options) {
+    if (slot < 0 || slot >= kMaxSlots) {
+        return;
+    }
+    m_changes.push_back([slot, raw, description, options](ModuleRecord& record) {
+        ChangeKey(record, slot, raw, description, options);
+    });
+}
+
+void RecordBatch::ParametersWritten(const RecordedParameters& parameters) {
+    m_changes.push_back([parameters](ModuleRecord& record) { record.parameters = parameters; });
+}
+
+void RecordBatch::FactoryResetDone(bool parametersWritten, bool keysWritten) {
+    m_changes.push_back([parametersWritten, keysWritten](ModuleRecord& record) {
+        ChangeForFactoryReset(record, parametersWritten, keysWritten);
+    });
+}
+
+ApplyObserver RecordBatch::Observer(ApplyObserver next) {
+    ApplyObserver observer;
+    observer.factoryReset = [this, then = next.factoryReset](bool parameters, bool keys) {
+        FactoryResetDone(parameters, keys);
         if (then) {
             then(parameters, keys);
         }
     };
-    observer.parametersWritten = [moduleId, language, &reporter,
-                                  then = next.parametersWritten](const ProfileParameters& p) {
-        if (moduleId) {
-            RecordParameterWrite(*moduleId, {p.baud, p.workMode, p.LongPressIndex(), p.debounceMs},
-                                 language, reporter);
-        }
+    observer.parametersWritten = [this, then = next.parametersWritten](const ProfileParameters& p) {
+        ParametersWritten(AsRecorded(p));
         if (then) {
             then(p);
         }
     };
-    observer.keyWritten = [moduleId, language, &reporter,
-                           then = next.keyWritten](const KeyWrite& key) {
-        if (moduleId) {
-            const auto* options = std::get_if<ActionOptions>(&key.action);
-            RecordRawKey(*moduleId, key.keyNumber - 1, RawAction{key.type, key.code, key.record},
-                         key.description,
-                         options != nullptr ? std::optional<ActionOptions>(*options) : std::nullopt,
-                         language, reporter);
-        }
+    observer.keyWritten = [this, then = next.keyWritten](const KeyWrite& key) {
+        const auto* options = std::get_if<ActionOptions>(&key.action);
+        KeyWritten(key.keyNumber - 1, RawAction{key.type, key.code, key.record}, key.description,
+                   options != nullptr ? std::optional<ActionOptions>(*options) : std::nullopt);
         if (then) {
             then(key);
         }
     };
     return observer;
+}
+
+void RecordBatch::Save(const ApplyOutcome& outcome) {
+    switch (outcome.stop) {
+        case ApplyOutcome::Stop::None:
+            SaveCollected(kNoStep);
+            return;
+        case ApplyOutcome::Stop::InvalidModule:
+            SaveCollected(kResetStep);
+            return;
+        case ApplyOutcome::Stop::FactoryResetFailed:
+            SaveCollected(kParametersStep);
+            return;
+        case ApplyOutcome::Stop::ParametersFailed:
+            SaveCollected(kFirstKeyStep);
+            return;
+        case ApplyOutcome::Stop::KeyFailed:
+            // The keys written, then the one that failed, were tried.
+            SaveCollected(kFirstKeyStep + static_cast<int>(outcome.written.size()) + 1);
+            return;
+    }
+}
+
+void RecordBatch::Save() {
+    SaveCollected(kNoStep);
+}
+
+void RecordBatch::Abandon() {
+    m_changes.clear();
+    SaveCollected(kResetStep);
+}
+
+void RecordBatch::SaveCollected(int firstUntriedStep) {
+    if (!m_moduleId || (m_changes.empty() && m_keysAside.empty() && !m_parametersAside)) {
+        return;
+    }
+    UpdateRecord(
+        m_language, m_reporter,
+        [&](ModuleRecordStore& store) {
+            ModuleRecord& record = store.Get(*m_moduleId);
+            // An entry set aside for a write that was never tried still tells
+            // what the module holds; one for a write that was tried does not,
+            // unless the write is recorded below.
+            for (const auto& [slot, aside] : m_keysAside) {
+                const auto entry = record.keys.find(slot);
+                if (aside.firstStep >= firstUntriedStep) {
+                    record.keys.try_emplace(slot, aside.key);
+                } else if (entry != record.keys.end() && entry->second.raw == aside.key.raw) {
+                    record.keys.erase(entry);
+                }
+            }
+            if (m_parametersAside) {
+                if (m_parametersAside->firstStep >= firstUntriedStep) {
+                    if (!record.parameters) {
+                        record.parameters = m_parametersAside->parameters;
+                    }
+                } else if (record.parameters == m_parametersAside->parameters) {
+                    record.parameters.reset();
+                }
+            }
+            for (const auto& change : m_changes) {
+                change(record);
+            }
+        },
+        m_known.get());
+    m_changes.clear();
+    m_keysAside.clear();
+    m_parametersAside.reset();
 }
 
 std::optional<std::string> ExportProfileText(const std::string& moduleId, Language language,

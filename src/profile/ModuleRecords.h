@@ -4,7 +4,8 @@
 // identity block is sure to be readable (see device/ModuleReadBack.h), so the
 // tool remembers, per module, the last factory reset, the last action written
 // to each key slot and the last parameters, and turns that into a profile on
-// request (export). The record changes only after a write succeeded.
+// request (export). An entry is recorded only after its write succeeded; a
+// run of writes first takes out what it may overwrite (RecordBatch).
 //
 // A factory reset overwrites the parameters and KEY-1 ... KEY-30: the record
 // then forgets what was written to them before, and keeps that the reset was
@@ -40,7 +41,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +99,7 @@ struct RecordedParameters {
     int workModeIndex = 2;
     int longPressIndex = 1;
     int debounceMs = 40;
+    bool operator==(const RecordedParameters&) const = default;
 };
 
 /// What the tool wrote to one module.
@@ -141,10 +145,11 @@ private:
     std::map<std::string, ModuleRecord> m_modules;
 };
 
-// Updates of the record file after a successful write. Each one reads the
-// file, changes the module's entry and writes the file back; when that is not
-// possible the operator is told through `reporter`, in `language`, and the
-// write itself stays a success. The GUI calls them after its own writes.
+// Updates of the record file after a successful single write. Each one reads
+// the file, changes the module's entry and writes the file back; when that is
+// not possible the operator is told through `reporter`, in `language`, and
+// the write itself stays a success. The GUI calls them after its own writes;
+// a run of writes (an apply, a factory reset) is recorded by a RecordBatch.
 
 /// The most bytes the entry of `moduleId` can take in the record: the id, the
 /// reset, the parameters and all 64 slots, each at its bound.
@@ -181,10 +186,91 @@ void RecordParameterWrite(const std::string& moduleId, const RecordedParameters&
 void RecordFactoryReset(const std::string& moduleId, bool parametersWritten, bool keysWritten,
                         Language language, Reporter& reporter);
 
-/// An observer that records each write of a profile for `moduleId` as it
-/// succeeds (nothing when there is no id), then tells `next`.
-ApplyObserver RecordingObserver(const std::optional<std::string>& moduleId, Language language,
-                                Reporter& reporter, ApplyObserver next = {});
+/// What a run knows of the record file (see ModuleRecords.cpp).
+struct KnownRecord;
+
+/// The record's part of one run of writes to a module: an apply, or a
+/// factory reset. The writes are collected as they succeed and recorded in
+/// one read-change-write of the record file (under its lock) when the run
+/// ends, after its last transfer or after the one that failed (Save); the
+/// record is not rewritten after every key.
+///
+/// A run may be killed at any moment, and its writes are recorded only at
+/// its end. So that the record never claims what the module may no longer
+/// hold, SetAside first takes out of the record, in one save, the entries
+/// the run may overwrite with other bytes (no save when it holds none such);
+/// Save puts back those of the writes the run never came to try.
+///
+/// Without a module id nothing is recorded. What updating the record has to
+/// say goes to `reporter`, in `language`; the writes stay successes.
+class RecordBatch {
+public:
+    RecordBatch(std::optional<std::string> moduleId, Language language, Reporter& reporter);
+    ~RecordBatch();
+    RecordBatch(const RecordBatch&) = delete;
+    RecordBatch& operator=(const RecordBatch&) = delete;
+
+    /// Before the transfers of `plan` (ApplyProfile): the factory reset it
+    /// asks for, its parameters and its keys.
+    void SetAside(const ProfilePlan& plan);
+    /// Before a factory reset on its own.
+    void SetAsideForFactoryReset();
+
+    /// A successful write of the 0-based `slot`, as RecordKeyWrite takes it
+    /// (`raw` may give the record's exact bytes).
+    void KeyWritten(int slot, const RawAction& raw, const std::string& description,
+                    const std::optional<ActionOptions>& options);
+    /// A successful parameter write.
+    void ParametersWritten(const RecordedParameters& parameters);
+    /// A factory reset, with what of it succeeded (as RecordFactoryReset).
+    void FactoryResetDone(bool parametersWritten, bool keysWritten);
+
+    /// An observer that collects each write of a profile as it succeeds,
+    /// then tells `next`. It refers to this batch.
+    ApplyObserver Observer(ApplyObserver next = {});
+
+    /// Records the run, after its last transfer or the one that failed: the
+    /// writes collected, in order. Of what SetAside took out, the entries of
+    /// writes that were tried (and not recorded as written) stay out; those
+    /// of writes never tried, as `outcome` tells, are put back unless the
+    /// record holds another entry for them by now.
+    void Save(const ApplyOutcome& outcome);
+    /// The same after a run in which every transfer was tried.
+    void Save();
+    /// The writes did not last (the image they went to could not be saved):
+    /// nothing is recorded, and what SetAside took out is put back.
+    void Abandon();
+
+private:
+    // An entry SetAside took out, with the first step of the run that writes
+    // over it: 0 the factory reset, 1 the parameters, 2 + i the plan's i-th
+    // key.
+    struct KeyAside {
+        int firstStep = 0;
+        RecordedKey key;
+    };
+    struct ParametersAside {
+        int firstStep = 0;
+        RecordedParameters parameters;
+    };
+    /// What a run writes, step by step.
+    struct Writes;
+
+    void SetAsideWhereDifferent(const Writes& writes);
+    /// Records what was collected; entries set aside whose first step is
+    /// `firstUntriedStep` or later are put back.
+    void SaveCollected(int firstUntriedStep);
+
+    std::optional<std::string> m_moduleId;
+    Language m_language;
+    Reporter& m_reporter;
+    std::vector<std::function<void(ModuleRecord&)>> m_changes;
+    std::map<int, KeyAside> m_keysAside;
+    std::optional<ParametersAside> m_parametersAside;
+    /// The record as this run last read or wrote it: not parsed again while
+    /// the file holds the same bytes.
+    std::unique_ptr<KnownRecord> m_known;
+};
 
 /// The profile of what is recorded for `moduleId` (RecordToProfile). Nothing,
 /// with the reason in `error` (in `language`), when the record cannot be read

@@ -490,9 +490,13 @@ void ConfigToolDlg::LoadProfile(const std::filesystem::path& file) {
     show.keyWritten = [this](const KeyWrite& key) {
         AddLogLine(QString::fromStdString(KeyLogLine(key.keyNumber, key.description)));
     };
-    const ApplyOutcome outcome =
-        ApplyProfile(m_services.link, *checked.plan, m_services.language, reporter,
-                     RecordingObserver(ModuleId(), m_services.language, reporter, show));
+    // The image of a virtual module is saved after every data report here:
+    // the record follows it once, after the last transfer or the failed one.
+    RecordBatch record(ModuleId(), m_services.language, reporter);
+    record.SetAside(*checked.plan);
+    const ApplyOutcome outcome = ApplyProfile(m_services.link, *checked.plan, m_services.language,
+                                              reporter, record.Observer(show));
+    record.Save(outcome);
     if (outcome.Succeeded()) {
         reporter.ShowMessage(kProfileWrittenText);
     } else if (outcome.stop == ApplyOutcome::Stop::InvalidModule) {

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 
 #include "CliTestSupport.h"
 #include "config/IniFile.h"
@@ -227,6 +235,107 @@ TEST_F(DeviceCommandsTest, ImageOfTheWrongSizeFailsEveryCommand) {
         EXPECT_EQ(Image(), image);
     }
 }
+
+#ifdef __linux__
+/// A tmpfs of 64 KiB mounted on `dir` while it lives (only root may mount).
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::filesystem::path& dir) : m_dir(dir) {
+        std::filesystem::create_directories(dir);
+        m_mounted = ::geteuid() == 0 &&
+                    ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+    }
+    ~SmallFileSystem() {
+        if (m_mounted) {
+            ::umount2(m_dir.c_str(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool Mounted() const { return m_mounted; }
+    /// Takes up whatever room is left on it (nothing when it is not mounted).
+    void Fill() const {
+        if (!m_mounted) {
+            return;
+        }
+        std::ofstream filler(m_dir / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+
+private:
+    std::filesystem::path m_dir;
+    bool m_mounted = false;
+};
+
+// An image that cannot be saved at the end of a command is named with the
+// cause, in the run's language; the command fails and records nothing, and
+// the image stays as it was.
+TEST_F(DeviceCommandsTest, AnImageThatCannotBeSavedIsNamedWithTheCause) {
+    namespace fs = std::filesystem;
+    const fs::path profile = m_sandbox.Dir() / "p.yaml";
+    test::WriteFile(profile, "keys:\n  1: {mouse: {left: true}}\n  2: {gamepad: {}}\n");
+    const fs::path full = m_sandbox.Dir() / "full";
+    SmallFileSystem small(full);
+    struct Case {
+        const char* name;
+        fs::path image;
+        std::function<bool()> spoil;  // false: not possible for this user
+        const char* cause;
+    };
+    const Case cases[] = {
+        // Root may write it all the same.
+        {"read-only image", m_sandbox.ImagePath(),
+         [&] {
+             fs::permissions(m_sandbox.ImagePath(), fs::perms::owner_read);
+             return ::geteuid() != 0;
+         },
+         "Permission denied"},
+        {"full file system", full / "module.img",
+         [&] {
+             small.Fill();
+             return small.Mounted();
+         },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"write-key", "1", "mouse", "--left"},
+              std::vector<std::string>{"apply", profile.string()}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + command[0]);
+            fs::remove(full / "filler");
+            fs::remove_all(m_sandbox.DataDir());
+            if (fs::exists(c.image)) {
+                fs::permissions(c.image, fs::perms::owner_read | fs::perms::owner_write);
+            }
+            test::WriteImage(c.image, FactoryImage());
+            if (!c.spoil()) {
+                std::cout << "skipped: " << c.name << " cannot be tried by this user\n";
+                continue;
+            }
+            std::vector<std::string> args = {"vantrel-cli", "--lang", "en", "--simulate",
+                                             c.image.string()};
+            args.insert(args.end(), command.begin(), command.end());
+            const CliRun run = RunWith(args);
+            EXPECT_EQ(run.status, 1);
+            const std::string start =
+                "Cannot save the virtual module image file: " + c.image.string() + " (";
+            EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+            EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("What was written is not kept in it.\n"), std::string::npos)
+                << run.err;
+            if (command[0] == "write-key") {
+                EXPECT_EQ(run.out, "");
+            }
+            EXPECT_EQ(test::ReadImage(c.image), FactoryImage());
+            EXPECT_FALSE(fs::exists(m_sandbox.DataDir() / "modules.yaml"));
+        }
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace vantrel::cli

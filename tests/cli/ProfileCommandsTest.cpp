@@ -7,6 +7,7 @@
 #include "core/SafeFile.h"
 #include "editors/ActionOptions.h"
 #include "profile/ModuleRecords.h"
+#include "support/SaveCounter.h"
 
 namespace vantrel::cli {
 namespace {
@@ -314,6 +315,83 @@ TEST_F(ProfileCommandsTest, ATransferFailingMidwayTellsWhichSlotsWereWritten) {
               std::string::npos)
         << exported;
     EXPECT_EQ(exported.find("  3:"), std::string::npos) << exported;
+}
+
+// Over a record of other actions for every key, a stop at KEY-3 leaves the
+// record with what was written, nothing for KEY-3 (whose write was tried),
+// and KEY-4 to KEY-8 as they were (never tried, still in the module).
+TEST_F(ProfileCommandsTest, AStoppedApplyRecordsWhatItWroteAndKeepsWhatItNeverTried) {
+    for (int key = 1; key <= 8; ++key) {
+        ASSERT_EQ(Run({"write-key", std::to_string(key), "gamepad", "--button", "8"}).status, 0);
+    }
+    const CliRun run = Run({"apply", kExample}, {"--simulate-fault", "data-write:4"});
+    EXPECT_EQ(run.status, 1);
+    const std::string exported = Export();
+    EXPECT_NE(exported.find("parameters:\n  work-mode: 4\n"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("keys:\n"
+                            "  1: {keyboard: {ctrl: true, char: \"c\"}}  # c+CTRL\n"
+                            "  2: {keyboard: {ctrl: true, char: \"v\"}}  # v+CTRL\n"
+                            "  4: {gamepad: {button: 8}}  # GameKey8\n"
+                            "  5: {gamepad: {button: 8}}  # GameKey8\n"),
+              std::string::npos)
+        << exported;
+    EXPECT_NE(exported.find("  8: {gamepad: {button: 8}}  # GameKey8\n"), std::string::npos);
+    EXPECT_EQ(exported.find("  3:"), std::string::npos) << exported;
+}
+
+// apply and factory-reset save the image once and the record once, whatever
+// the number of keys, and before them the record once more only when it
+// holds other bytes for what the run overwrites. A write that fails midway
+// ends the run the same way.
+TEST_F(ProfileCommandsTest, ARunSavesTheImageOnceAndTheRecordOnce) {
+    std::string sixtyFour = "keys:\n";
+    for (int key = 1; key <= 64; ++key) {
+        sixtyFour += "  " + std::to_string(key) + ": {mouse: {left: true}}\n";
+    }
+    const std::string many = WriteProfile(sixtyFour, "64.yaml").string();
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::vector<Args> before;
+        Args command;
+        Args globals;
+        int imageSaves;
+        int recordSaves;
+    };
+    const Args button = {"write-key", "2", "gamepad", "--button", "8"};
+    const Case cases[] = {
+        {"apply", {}, {"apply", kExample}, {}, 1, 1},
+        {"apply of 64 keys", {}, {"apply", many}, {}, 1, 1},
+        {"the same apply again", {{"apply", many}}, {"apply", many}, {}, 1, 1},
+        {"apply over other recorded keys", {button}, {"apply", kExample}, {}, 1, 2},
+        {"apply stopped at KEY-3",
+         {},
+         {"apply", kExample},
+         {"--simulate-fault", "data-write:4"},
+         1,
+         1},
+        {"factory-reset", {}, {"factory-reset"}, {}, 1, 1},
+        {"factory-reset over recorded keys", {button}, {"factory-reset"}, {}, 1, 2},
+        {"write-key", {}, button, {}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_box.SetImage(test::FactoryImage());
+        fs::remove_all(m_box.DataDir());
+        fs::create_directories(m_box.DataDir());
+        for (const Args& command : c.before) {
+            ASSERT_EQ(Run(command).status, 0);
+        }
+        test::SaveCounter images(m_box.Dir());
+        test::SaveCounter records(m_box.DataDir());
+        if (!images.Watching() || !records.Watching()) {
+            GTEST_SKIP() << "the folders cannot be watched here";
+        }
+        const CliRun run = Run(c.command, c.globals);
+        EXPECT_EQ(run.status, c.globals.empty() ? 0 : 1) << run.err;
+        EXPECT_EQ(images.Saves("module.img"), c.imageSaves);
+        EXPECT_EQ(records.Saves("modules.yaml"), c.recordSaves);
+    }
 }
 
 TEST_F(ProfileCommandsTest, AnInvalidModuleStopsBeforeAnyWrite) {

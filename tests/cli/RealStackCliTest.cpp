@@ -10,6 +10,7 @@
 #include "CliTestSupport.h"
 #include "support/ChildProcess.h"
 #include "support/DoubleTest.h"
+#include "support/SaveCounter.h"
 
 namespace vantrel {
 namespace {
@@ -169,6 +170,35 @@ TEST_F(RealStackCliTest, ReadAndVerifyGoAsFarAsTheModuleAnswers) {
             EXPECT_EQ(real.err, virtualRun.err);
         }
     }
+}
+
+// Through the real stack as well, a write failing midway ends apply with the
+// keys before it recorded and none after, in one save of the record.
+TEST_F(RealStackCliTest, AStoppedApplyRecordsWhatWasWrittenInOneSave) {
+    const std::filesystem::path data = m_dir / "data";
+    const test::ScopedEnv dataHome(test::kDataHomeVariable, data.string());
+    std::filesystem::create_directories(data / "vantrel");
+    test::SaveCounter records(data / "vantrel");
+    Double().SetMemory(PatternMemory());
+    // Writes: the identity read's command, the parameters' command and data,
+    // KEY-1's and KEY-2's, KEY-3's command; then KEY-3's data fails.
+    Double().FailWrite(9);
+    const ProgramRun run = Cli({"--lang", "en", "apply", VANTREL_EXAMPLES_DIR "/eight-keys.yaml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Stopped at KEY-3. The parameters were written. Written: KEY-1, "
+                           "KEY-2."),
+              std::string::npos)
+        << run.err;
+    if (records.Watching()) {
+        EXPECT_EQ(records.Saves("modules.yaml"), 1);
+    }
+    const ProgramRun exported = Cli({"export", "-", "--module", "usb-serial:VT-DOUBLE-0001"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(exported.out.find("keys:\n  1: {keyboard: {ctrl: true, char: \"c\"}}  # c+CTRL\n"
+                                "  2: {keyboard: {ctrl: true, char: \"v\"}}  # v+CTRL\n"),
+              std::string::npos)
+        << exported.out;
+    EXPECT_EQ(exported.out.find("  3:"), std::string::npos) << exported.out;
 }
 
 TEST_F(RealStackCliTest, WriteKeyLandsAtItsSlot) {

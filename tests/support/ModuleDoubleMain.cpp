@@ -113,9 +113,10 @@ int main(int argc, char** argv) {
         return Usage();
     }
 
+    // The module tells of every failure to save its image through it.
+    StderrReporter reporter;
     std::unique_ptr<vantrel::EmulatedModule> module;
     if (!image.empty()) {
-        StderrReporter reporter;
         module = vantrel::EmulatedModule::WithImageFile(image, reporter);
         if (!module) {
             return 1;
