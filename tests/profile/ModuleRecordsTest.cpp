@@ -492,221 +492,222 @@ TEST_F(ModuleRecordsTest, NamesThatAreNotUtf8AreEscaped) {
     entry.interfaceNumber = 2;
     entry.path = "/dev/odd\xFF";
     EXPECT_EQ(ModuleIdForEntries({entry}), "hid-path:/dev/odd%FF");
+}
 
-    KeyWrite PlannedKey(int keyNumber, CodeBytes code) {
-        KeyWrite key;
-        key.keyNumber = keyNumber;
-        key.type = ActionType::Keyboard;
-        key.code = code;
-        key.description = "k" + std::to_string(keyNumber);
-        key.action = RawAction{ActionType::Keyboard, code};
-        return key;
-    }
+TEST_F(ModuleRecordsTest, ExportGivesWhatAProfileCanHoldAndSaysWhatItCannot) {
+    ModuleRecord record;
+    record.parameters = RecordedParameters{2, 4, 1, 40};
+    record.keys[2] = {RawAction{ActionType::Keyboard, {0x00, 0x3C}}, "factory default", {}};
+    record.keys[0] = {RawAction{ActionType::Mouse, {0x01, 0x00}}, "MLKey",
+                      ActionOptions(MouseOptions{.left = true})};
+    const std::string profile = RecordToProfile("image:/m.img", record, Language::English);
+    EXPECT_NE(profile.find("parameters:\n  baud: 2\n  work-mode: 4\n  long-press-repeat: no\n"
+                           "  debounce: 40\n"),
+              std::string::npos);
+    EXPECT_NE(profile.find("  1: {mouse: {left: true}}  # MLKey\n  3: {raw: {type: 0, code: "
+                           "[00, 3C]}}  # factory default\n"),
+              std::string::npos)
+        << profile;
 
-    // A run's writes are recorded in one save after its last transfer, or the one
-    // that failed. Before the transfers, what the run may overwrite with other
-    // bytes is taken out of the record, in one save, so that a kill at any moment
-    // leaves no entry the module may no longer hold; what the run never came to
-    // write is put back at the end.
-    TEST_F(ModuleRecordsTest, ARunIsRecordedOnceWithWhatItOverwritesSetAsideBefore) {
-        const std::string id = "image:/m.img";
-        const auto recordOld = [&] {
-            for (int slot = 0; slot < 4; ++slot) {
-                RecordKeyWrite(id, slot, ActionType::Keyboard,
-                               {0x00, static_cast<std::uint8_t>(4 + slot)}, "old", std::nullopt,
-                               Language::English, m_reporter);
-            }
-            RecordKeyWrite(id, 40, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt,
+    // The long-press selector's empty third item has no profile form.
+    record.parameters->longPressIndex = 2;
+    const std::string without = RecordToProfile("image:/m.img", record, Language::English);
+    EXPECT_EQ(without.find("parameters:"), std::string::npos);
+    EXPECT_NE(without.find("cannot be given in a profile"), std::string::npos);
+}
+
+KeyWrite PlannedKey(int keyNumber, CodeBytes code) {
+    KeyWrite key;
+    key.keyNumber = keyNumber;
+    key.type = ActionType::Keyboard;
+    key.code = code;
+    key.description = "k" + std::to_string(keyNumber);
+    key.action = RawAction{ActionType::Keyboard, code};
+    return key;
+}
+
+// A run's writes are recorded in one save after its last transfer, or the one
+// that failed. Before the transfers, what the run may overwrite with other
+// bytes is taken out of the record, in one save, so that a kill at any moment
+// leaves no entry the module may no longer hold; what the run never came to
+// write is put back at the end.
+TEST_F(ModuleRecordsTest, ARunIsRecordedOnceWithWhatItOverwritesSetAsideBefore) {
+    const std::string id = "image:/m.img";
+    const auto recordOld = [&] {
+        for (int slot = 0; slot < 4; ++slot) {
+            RecordKeyWrite(id, slot, ActionType::Keyboard,
+                           {0x00, static_cast<std::uint8_t>(4 + slot)}, "old", std::nullopt,
                            Language::English, m_reporter);
-            RecordParameterWrite(id, {1, 1, 1, 30}, Language::English, m_reporter);
-        };
-        // KEY-1 gets the bytes it holds already; KEY-2 to KEY-4 other ones.
-        ProfilePlan plan;
-        plan.parameters = ProfileParameters{2, true, 25, 0};
-        plan.keys = {PlannedKey(1, {0x00, 0x04}), PlannedKey(2, {0x00, 0x20}),
-                     PlannedKey(3, {0x00, 0x21}), PlannedKey(4, {0x00, 0x22})};
-        const RecordedParameters newParameters{0, 2, 0, 25};
-
-        struct Case {
-            const char* name;
-            ApplyOutcome::Stop stop;
-            int keysWritten;  // of the plan, in order
-            bool parametersWritten;
-            // KEY-N: 'o' the old entry, 'n' the new one, '-' none; then the
-            // parameters the same way.
-            std::string expected;
-        };
-        const Case cases[] = {
-            {"everything written", ApplyOutcome::Stop::None, 4, true, "nnnn n"},
-            {"stopped at KEY-3", ApplyOutcome::Stop::KeyFailed, 2, true, "nn-o n"},
-            {"parameters failed", ApplyOutcome::Stop::ParametersFailed, 0, false, "oooo -"},
-            {"invalid module", ApplyOutcome::Stop::InvalidModule, 0, false, "oooo o"},
-        };
-        const fs::path file = ModuleRecordFile();
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            fs::remove(file);
-            recordOld();
-            const std::string before = test::ReadFile(file);
-            test::SaveCounter saves(file.parent_path());
-
-            RecordBatch batch(id, Language::English, m_reporter);
-            batch.SetAside(plan);
-            // What a kill during the transfers leaves: KEY-1 and KEY-41 only.
-            ModuleRecord record = Load(id);
-            EXPECT_EQ(record.keys.size(), 2u);
-            EXPECT_EQ(record.keys.count(0), 1u);
-            EXPECT_FALSE(record.parameters);
-
-            ApplyOutcome outcome;
-            outcome.stop = c.stop;
-            if (c.parametersWritten) {
-                batch.ParametersWritten(newParameters);
-            }
-            for (int i = 0; i < c.keysWritten; ++i) {
-                const KeyWrite& key = plan.keys[static_cast<std::size_t>(i)];
-                batch.KeyWritten(key.keyNumber - 1, RawAction{key.type, key.code}, key.description,
-                                 std::nullopt);
-                outcome.written.push_back(key.keyNumber);
-            }
-            batch.Save(outcome);
-
-            record = Load(id);
-            std::string got;
-            for (int slot = 0; slot < 4; ++slot) {
-                const auto entry = record.keys.find(slot);
-                got += entry == record.keys.end()           ? '-'
-                       : entry->second.description == "old" ? 'o'
-                                                            : 'n';
-            }
-            got += ' ';
-            got += !record.parameters ? '-' : *record.parameters == newParameters ? 'n' : 'o';
-            EXPECT_EQ(got, c.expected);
-            EXPECT_EQ(record.keys.count(40), 1u);
-            if (c.stop == ApplyOutcome::Stop::InvalidModule) {
-                EXPECT_EQ(test::ReadFile(file), before);
-            }
-            if (saves.Watching()) {
-                EXPECT_EQ(saves.Saves("modules.yaml"), 2);
-            }
         }
-        EXPECT_TRUE(m_reporter.Messages().empty());
-    }
+        RecordKeyWrite(id, 40, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt,
+                       Language::English, m_reporter);
+        RecordParameterWrite(id, {1, 1, 1, 30}, Language::English, m_reporter);
+    };
+    // KEY-1 gets the bytes it holds already; KEY-2 to KEY-4 other ones.
+    ProfilePlan plan;
+    plan.parameters = ProfileParameters{2, true, 25, 0};
+    plan.keys = {PlannedKey(1, {0x00, 0x04}), PlannedKey(2, {0x00, 0x20}),
+                 PlannedKey(3, {0x00, 0x21}), PlannedKey(4, {0x00, 0x22})};
+    const RecordedParameters newParameters{0, 2, 0, 25};
 
-    // Only what the run may change into other bytes is set aside: a record that
-    // holds what the run writes anyway is not saved before it, and a run whose
-    // writes did not last leaves the record as it was.
-    TEST_F(ModuleRecordsTest, WhatARunLeavesAsItIsStaysInTheRecord) {
-        const std::string id = "image:/m.img";
-        const fs::path file = ModuleRecordFile();
-        RecordFactoryReset(id, false, true, Language::English, m_reporter);  // slots 0-29 by bytes
-        RecordKeyWrite(id, 1, ActionType::Keyboard, {0x00, 0x04}, "a", std::nullopt,
-                       Language::English, m_reporter);
-        RecordKeyWrite(id, 35, ActionType::Keyboard, {0x00, 0x05}, "b", std::nullopt,
-                       Language::English, m_reporter);
+    struct Case {
+        const char* name;
+        ApplyOutcome::Stop stop;
+        int keysWritten;  // of the plan, in order
+        bool parametersWritten;
+        // KEY-N: 'o' the old entry, 'n' the new one, '-' none; then the
+        // parameters the same way.
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"everything written", ApplyOutcome::Stop::None, 4, true, "nnnn n"},
+        {"stopped at KEY-3", ApplyOutcome::Stop::KeyFailed, 2, true, "nn-o n"},
+        {"parameters failed", ApplyOutcome::Stop::ParametersFailed, 0, false, "oooo -"},
+        {"invalid module", ApplyOutcome::Stop::InvalidModule, 0, false, "oooo o"},
+    };
+    const fs::path file = ModuleRecordFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        recordOld();
         const std::string before = test::ReadFile(file);
         test::SaveCounter saves(file.parent_path());
 
-        // Applying KEY-36 as it is recorded: nothing to set aside, one save.
-        ProfilePlan same;
-        same.keys = {PlannedKey(36, {0x00, 0x05})};
-        RecordBatch sameBatch(id, Language::English, m_reporter);
-        sameBatch.SetAside(same);
-        EXPECT_EQ(test::ReadFile(file), before);
-        sameBatch.KeyWritten(35, RawAction{ActionType::Keyboard, {0x00, 0x05}}, "b", std::nullopt);
-        sameBatch.Save();
-        if (saves.Watching()) {
-            EXPECT_EQ(saves.Saves("modules.yaml"), 1);
-            saves.Reset();
-        }
-
-        // A factory reset takes out KEY-2 only (the others hold its bytes
-        // already); when its writes did not last, KEY-2 comes back.
-        RecordBatch reset(id, Language::English, m_reporter);
-        reset.SetAsideForFactoryReset();
+        RecordBatch batch(id, Language::English, m_reporter);
+        batch.SetAside(plan);
+        // What a kill during the transfers leaves: KEY-1 and KEY-41 only.
         ModuleRecord record = Load(id);
-        EXPECT_EQ(record.keys.size(), 30u);
-        EXPECT_EQ(record.keys.count(1), 0u);
-        reset.FactoryResetDone(true, true);
-        reset.Abandon();
-        EXPECT_EQ(test::ReadFile(file), before);
+        EXPECT_EQ(record.keys.size(), 2u);
+        EXPECT_EQ(record.keys.count(0), 1u);
+        EXPECT_FALSE(record.parameters);
+
+        ApplyOutcome outcome;
+        outcome.stop = c.stop;
+        if (c.parametersWritten) {
+            batch.ParametersWritten(newParameters);
+        }
+        for (int i = 0; i < c.keysWritten; ++i) {
+            const KeyWrite& key = plan.keys[static_cast<std::size_t>(i)];
+            batch.KeyWritten(key.keyNumber - 1, RawAction{key.type, key.code}, key.description,
+                             std::nullopt);
+            outcome.written.push_back(key.keyNumber);
+        }
+        batch.Save(outcome);
+
+        record = Load(id);
+        std::string got;
+        for (int slot = 0; slot < 4; ++slot) {
+            const auto entry = record.keys.find(slot);
+            got += entry == record.keys.end()           ? '-'
+                   : entry->second.description == "old" ? 'o'
+                                                        : 'n';
+        }
+        got += ' ';
+        got += !record.parameters ? '-' : *record.parameters == newParameters ? 'n' : 'o';
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(record.keys.count(40), 1u);
+        if (c.stop == ApplyOutcome::Stop::InvalidModule) {
+            EXPECT_EQ(test::ReadFile(file), before);
+        }
         if (saves.Watching()) {
             EXPECT_EQ(saves.Saves("modules.yaml"), 2);
         }
+    }
+    EXPECT_TRUE(m_reporter.Messages().empty());
+}
 
-        // Done and recorded: the reset as such, KEY-36 as it was.
-        RecordBatch done(id, Language::English, m_reporter);
-        done.SetAsideForFactoryReset();
-        done.FactoryResetDone(true, true);
-        done.Save();
-        record = Load(id);
-        EXPECT_TRUE(record.factoryReset);
-        ASSERT_EQ(record.keys.size(), 1u);
-        EXPECT_EQ(record.keys.count(35), 1u);
-        EXPECT_TRUE(m_reporter.Messages().empty());
+// Only what the run may change into other bytes is set aside: a record that
+// holds what the run writes anyway is not saved before it, and a run whose
+// writes did not last leaves the record as it was.
+TEST_F(ModuleRecordsTest, WhatARunLeavesAsItIsStaysInTheRecord) {
+    const std::string id = "image:/m.img";
+    const fs::path file = ModuleRecordFile();
+    RecordFactoryReset(id, false, true, Language::English, m_reporter);  // slots 0-29 by bytes
+    RecordKeyWrite(id, 1, ActionType::Keyboard, {0x00, 0x04}, "a", std::nullopt, Language::English,
+                   m_reporter);
+    RecordKeyWrite(id, 35, ActionType::Keyboard, {0x00, 0x05}, "b", std::nullopt, Language::English,
+                   m_reporter);
+    const std::string before = test::ReadFile(file);
+    test::SaveCounter saves(file.parent_path());
+
+    // Applying KEY-36 as it is recorded: nothing to set aside, one save.
+    ProfilePlan same;
+    same.keys = {PlannedKey(36, {0x00, 0x05})};
+    RecordBatch sameBatch(id, Language::English, m_reporter);
+    sameBatch.SetAside(same);
+    EXPECT_EQ(test::ReadFile(file), before);
+    sameBatch.KeyWritten(35, RawAction{ActionType::Keyboard, {0x00, 0x05}}, "b", std::nullopt);
+    sameBatch.Save();
+    if (saves.Watching()) {
+        EXPECT_EQ(saves.Saves("modules.yaml"), 1);
+        saves.Reset();
     }
 
-    // What another tool records while a run goes on stays in the record.
-    TEST_F(ModuleRecordsTest, WhatAnotherToolRecordsMeanwhileIsKept) {
-        const std::string id = "image:/m.img";
-        RecordKeyWrite(id, 0, ActionType::Keyboard, {0x00, 0x04}, "old", std::nullopt,
-                       Language::English, m_reporter);
-        ProfilePlan plan;
-        plan.keys = {PlannedKey(1, {0x00, 0x05})};
-        RecordBatch batch(id, Language::English, m_reporter);
-        batch.SetAside(plan);
-        RecordKeyWrite(id, 9, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt,
-                       Language::English, m_reporter);
-        RecordKeyWrite("other", 0, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt,
-                       Language::English, m_reporter);
-        batch.KeyWritten(0, RawAction{ActionType::Keyboard, {0x00, 0x05}}, "new", std::nullopt);
-        batch.Save();
-        const ModuleRecord record = Load(id);
-        ASSERT_EQ(record.keys.size(), 2u);
-        EXPECT_EQ(record.keys.at(0).description, "new");
-        EXPECT_EQ(record.keys.at(9).description, "MLKey");
-        EXPECT_EQ(Load("other").keys.size(), 1u);
+    // A factory reset takes out KEY-2 only (the others hold its bytes
+    // already); when its writes did not last, KEY-2 comes back.
+    RecordBatch reset(id, Language::English, m_reporter);
+    reset.SetAsideForFactoryReset();
+    ModuleRecord record = Load(id);
+    EXPECT_EQ(record.keys.size(), 30u);
+    EXPECT_EQ(record.keys.count(1), 0u);
+    reset.FactoryResetDone(true, true);
+    reset.Abandon();
+    EXPECT_EQ(test::ReadFile(file), before);
+    if (saves.Watching()) {
+        EXPECT_EQ(saves.Saves("modules.yaml"), 2);
     }
 
-    // Without a place for the record, or with a damaged one, a run is told once,
-    // at its end, that it was not recorded.
-    TEST_F(ModuleRecordsTest, ARunThatCannotBeRecordedIsToldOnce) {
-        const fs::path file = ModuleRecordFile();
-        fs::create_directories(file.parent_path());
-        test::WriteFile(file, ",");
-        ProfilePlan plan;
-        plan.keys = {PlannedKey(1, {0x00, 0x04}), PlannedKey(2, {0x00, 0x05})};
-        RecordBatch batch("image:/m.img", Language::English, m_reporter);
-        batch.SetAside(plan);
-        batch.KeyWritten(0, RawAction{ActionType::Keyboard, {0x00, 0x04}}, "a", std::nullopt);
-        batch.KeyWritten(1, RawAction{ActionType::Keyboard, {0x00, 0x05}}, "b", std::nullopt);
-        batch.Save();
-        ASSERT_EQ(m_reporter.Messages().size(), 1u);
-        EXPECT_NE(m_reporter.Messages()[0].find("这次写入没有记录"), std::string::npos);
-        EXPECT_EQ(test::ReadFile(file), ",");
-    }
+    // Done and recorded: the reset as such, KEY-36 as it was.
+    RecordBatch done(id, Language::English, m_reporter);
+    done.SetAsideForFactoryReset();
+    done.FactoryResetDone(true, true);
+    done.Save();
+    record = Load(id);
+    EXPECT_TRUE(record.factoryReset);
+    ASSERT_EQ(record.keys.size(), 1u);
+    EXPECT_EQ(record.keys.count(35), 1u);
+    EXPECT_TRUE(m_reporter.Messages().empty());
+}
 
-    TEST_F(ModuleRecordsTest, ExportGivesWhatAProfileCanHoldAndSaysWhatItCannot) {
-        ModuleRecord record;
-        record.parameters = RecordedParameters{2, 4, 1, 40};
-        record.keys[2] = {RawAction{ActionType::Keyboard, {0x00, 0x3C}}, "factory default", {}};
-        record.keys[0] = {RawAction{ActionType::Mouse, {0x01, 0x00}}, "MLKey",
-                          ActionOptions(MouseOptions{.left = true})};
-        const std::string profile = RecordToProfile("image:/m.img", record, Language::English);
-        EXPECT_NE(profile.find("parameters:\n  baud: 2\n  work-mode: 4\n  long-press-repeat: no\n"
-                               "  debounce: 40\n"),
-                  std::string::npos);
-        EXPECT_NE(profile.find("  1: {mouse: {left: true}}  # MLKey\n  3: {raw: {type: 0, code: "
-                               "[00, 3C]}}  # factory default\n"),
-                  std::string::npos)
-            << profile;
+// What another tool records while a run goes on stays in the record.
+TEST_F(ModuleRecordsTest, WhatAnotherToolRecordsMeanwhileIsKept) {
+    const std::string id = "image:/m.img";
+    RecordKeyWrite(id, 0, ActionType::Keyboard, {0x00, 0x04}, "old", std::nullopt,
+                   Language::English, m_reporter);
+    ProfilePlan plan;
+    plan.keys = {PlannedKey(1, {0x00, 0x05})};
+    RecordBatch batch(id, Language::English, m_reporter);
+    batch.SetAside(plan);
+    RecordKeyWrite(id, 9, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt, Language::English,
+                   m_reporter);
+    RecordKeyWrite("other", 0, ActionType::Mouse, {0x01, 0x00}, "MLKey", std::nullopt,
+                   Language::English, m_reporter);
+    batch.KeyWritten(0, RawAction{ActionType::Keyboard, {0x00, 0x05}}, "new", std::nullopt);
+    batch.Save();
+    const ModuleRecord record = Load(id);
+    ASSERT_EQ(record.keys.size(), 2u);
+    EXPECT_EQ(record.keys.at(0).description, "new");
+    EXPECT_EQ(record.keys.at(9).description, "MLKey");
+    EXPECT_EQ(Load("other").keys.size(), 1u);
+}
 
-        // The long-press selector's empty third item has no profile form.
-        record.parameters->longPressIndex = 2;
-        const std::string without = RecordToProfile("image:/m.img", record, Language::English);
-        EXPECT_EQ(without.find("parameters:"), std::string::npos);
-        EXPECT_NE(without.find("cannot be given in a profile"), std::string::npos);
-    }
+// Without a place for the record, or with a damaged one, a run is told once,
+// at its end, that it was not recorded.
+TEST_F(ModuleRecordsTest, ARunThatCannotBeRecordedIsToldOnce) {
+    const fs::path file = ModuleRecordFile();
+    fs::create_directories(file.parent_path());
+    test::WriteFile(file, ",");
+    ProfilePlan plan;
+    plan.keys = {PlannedKey(1, {0x00, 0x04}), PlannedKey(2, {0x00, 0x05})};
+    RecordBatch batch("image:/m.img", Language::English, m_reporter);
+    batch.SetAside(plan);
+    batch.KeyWritten(0, RawAction{ActionType::Keyboard, {0x00, 0x04}}, "a", std::nullopt);
+    batch.KeyWritten(1, RawAction{ActionType::Keyboard, {0x00, 0x05}}, "b", std::nullopt);
+    batch.Save();
+    ASSERT_EQ(m_reporter.Messages().size(), 1u);
+    EXPECT_NE(m_reporter.Messages()[0].find("这次写入没有记录"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(file), ",");
+}
 
 }  // namespace
 }  // namespace vantrel
