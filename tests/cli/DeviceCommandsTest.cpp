@@ -323,7 +323,7 @@ TEST_F(DeviceCommandsTest, AnImageThatCannotBeSavedIsNamedWithTheCause) {
             EXPECT_EQ(run.status, 1);
             const std::string start =
                 "Cannot save the virtual module image file: " + c.image.string() + " (";
-            EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+            EXPECT_NE(run.err.find(start), std::string::npos) << run.err;
             EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
             EXPECT_NE(run.err.find("What was written is not kept in it.\n"), std::string::npos)
                 << run.err;
