@@ -46,6 +46,10 @@ namespace vantrel {
 /// back as bytes. Valid texts, "%HH" in them included, stay as they are.
 [[nodiscard]] std::string AsValidUtf8(std::string_view text);
 
+/// Appends the UTF-8 form of the code point `c` (at most U+1FFFFF; a
+/// surrogate takes the three bytes of its value, which no valid text holds).
+void AppendUtf8(std::string& out, char32_t c);
+
 /// A wide-character text as UTF-8. wchar_t is UTF-16 on Windows and UTF-32
 /// elsewhere; both are taken, and what is not a character (a lone surrogate,
 /// a value above U+10FFFF) becomes U+FFFD.
