@@ -1,6 +1,7 @@
 #include "core/SafeFile.h"
 
 #include "core/PathText.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <random>
@@ -1048,8 +1049,19 @@ std::optional<FileLock> FileLock::Acquire(const fs::path& target, std::string& e
 
 namespace {
 
+// The system's text for `code`, in UTF-8 (the narrow form would be in the
+// ANSI code page), without the line break it ends with.
 std::string WindowsErrorText(DWORD code) {
-    return std::system_category().message(static_cast<int>(code));
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(buffer, &LocalFree);
+    std::wstring_view text(buffer != nullptr ? buffer : L"", length);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+        text.remove_suffix(1);
+    }
+    return text.empty() ? "error " + std::to_string(code) : WideToUtf8(text);
 }
 
 // A handle, closed when it goes.

@@ -197,7 +197,7 @@ TEST_F(ProfileCommandsTest, ALongTextIsRefused) {
 // write is refused before anything is sent: the module and the record stay as
 // they were.
 TEST_F(ProfileCommandsTest, WritesTheRecordCouldNotTakeAreRefusedBeforeAnythingIsSent) {
-    const fs::path file = m_box.DataDir() / "modules.yaml";
+    const fs::path file = ModuleRecordFile();  // as the message spells it
     fs::create_directories(m_box.DataDir());
     ModuleRecordStore store(file, Language::English);
     store.Get(std::string(kTextFileLimit - 50'000, 'x'));  // another module, a long id
@@ -496,12 +496,15 @@ TEST_F(ProfileCommandsTest, ExportRefusesTheFilesTheRunUses) {
     const std::string recordFile = " is the tool's record of written actions (";
     std::vector<Case> cases = {
         {"image", m_box.ImagePath(), image},
-        {"image, relative name", fs::relative(m_box.ImagePath()), image},
         {"image, hard link", other / "hard.img", image},
         {"configuration", m_config, configuration},
         {"configuration not made yet", newConfig, configuration, newConfig},
         {"record", record, recordFile},
     };
+    // A relative name, where there is one (not across drives on Windows).
+    if (const fs::path relative = fs::relative(m_box.ImagePath()); !relative.empty()) {
+        cases.push_back({"image, relative name", relative, image});
+    }
     fs::create_hard_link(m_box.ImagePath(), other / "hard.img");
     // Where the platform has them, through symbolic links.
     if (test::MakeSymlink(m_config, other / "config-link.yaml") &&
