@@ -650,27 +650,30 @@ constexpr int kParametersStep = 1;
 constexpr int kFirstKeyStep = 2;
 constexpr int kNoStep = std::numeric_limits<int>::max();
 
+/// The values a run writes to one place, and the first step that writes
+/// there.
+template <class Value>
+struct Planned {
+    int firstStep = kNoStep;
+    std::vector<Value> values;
+
+    void Add(int step, const Value& value) {
+        firstStep = std::min(firstStep, step);
+        values.push_back(value);
+    }
+    /// Whether the module holds `value` wherever the run stops.
+    bool AlwaysHolds(const Value& value) const {
+        return std::all_of(values.begin(), values.end(),
+                           [&value](const Value& v) { return v == value; });
+    }
+};
+
 }  // namespace
 
 /// What a run writes where: the first step that writes there and every
 /// value the run writes there (the module holds the old value, or one of
 /// these, wherever the run stops).
 struct RecordBatch::Writes {
-    template <class Value>
-    struct Planned {
-        int firstStep = kNoStep;
-        std::vector<Value> values;
-
-        void Add(int step, const Value& value) {
-            firstStep = std::min(firstStep, step);
-            values.push_back(value);
-        }
-        /// Whether the module holds `value` wherever the run stops.
-        bool AlwaysHolds(const Value& value) const {
-            return std::all_of(values.begin(), values.end(),
-                               [&value](const Value& v) { return v == value; });
-        }
-    };
     std::map<int, Planned<KeyRecordBytes>> keys;
     std::optional<Planned<RecordedParameters>> parameters;
 
