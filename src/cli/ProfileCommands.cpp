@@ -4,6 +4,7 @@
 #include "cli/ProfileCommands.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "cli/DeviceAccess.h"
@@ -97,11 +98,10 @@ int Apply(CliContext& context, const ApplyArgs& args) {
         context.reporter.ShowMessage(kNothingWrittenText);
         return kExitFailed;
     }
-    const std::optional<std::string> moduleId = CurrentModuleId(context, link);
-    if (moduleId && !RecordHasRoom(*moduleId, context.language, context.reporter)) {
+    if (!RecordHasRoomFor(context, link)) {
         return kExitFailed;
     }
-    RecordBatch record(moduleId, context.language, context.reporter);
+    RecordBatch record(CurrentModuleId(context, link), context.language, context.reporter);
     record.SetAside(plan);
 
     ApplyObserver print;
@@ -220,11 +220,6 @@ std::optional<std::string> CurrentModuleId(const CliContext& context, HidPort& p
     return ModuleIdForPort(port);
 }
 
-bool RecordHasRoomFor(CliContext& context, const ModuleLink& link) {
-    const std::optional<std::string> id = CurrentModuleId(context, link);
-    return !id || RecordHasRoom(*id, context.language, context.reporter);
-}
-
 std::optional<std::string> CurrentModuleId(const CliContext& context, const ModuleLink& link) {
     if (!context.simulateFile.empty()) {
         return ModuleIdForImage(PathFromUtf8(context.simulateFile));
@@ -232,33 +227,47 @@ std::optional<std::string> CurrentModuleId(const CliContext& context, const Modu
     return ModuleIdForEntries(link.OpenedFrom());
 }
 
+bool RecordHasRoomFor(CliContext& context, const ModuleLink& link) {
+    const std::optional<std::string> id = CurrentModuleId(context, link);
+    return !id || RecordHasRoom(*id, context.language, context.reporter);
+}
+
 bool SaveModuleImage(HidPort& port) {
     auto* module = dynamic_cast<VirtualModule*>(&port);
     return module == nullptr || module->SaveHeldImage();
 }
 
-bool NoteKeyWritten(CliContext& context, HidPort& port, const ModuleLink& link, int keyNumber,
-                    ActionType type, CodeBytes code, const std::string& description,
-                    const std::optional<ActionOptions>& options) {
+namespace {
+
+/// After a single write: the image is saved, then `record` is told the
+/// module's id (when there is one). False when the image could not be saved.
+bool SaveImageThenRecord(const CliContext& context, HidPort& port, const ModuleLink& link,
+                         const std::function<void(const std::string&)>& record) {
     if (!SaveModuleImage(port)) {
         return false;
     }
     if (const std::optional<std::string> id = CurrentModuleId(context, link)) {
-        RecordKeyWrite(*id, keyNumber - 1, type, code, description, options, context.language,
-                       context.reporter);
+        record(*id);
     }
     return true;
 }
 
+}  // namespace
+
+bool NoteKeyWritten(CliContext& context, HidPort& port, const ModuleLink& link, int keyNumber,
+                    ActionType type, CodeBytes code, const std::string& description,
+                    const std::optional<ActionOptions>& options) {
+    return SaveImageThenRecord(context, port, link, [&](const std::string& id) {
+        RecordKeyWrite(id, keyNumber - 1, type, code, description, options, context.language,
+                       context.reporter);
+    });
+}
+
 bool NoteParametersWritten(CliContext& context, HidPort& port, const ModuleLink& link,
                            const RecordedParameters& parameters) {
-    if (!SaveModuleImage(port)) {
-        return false;
-    }
-    if (const std::optional<std::string> id = CurrentModuleId(context, link)) {
-        RecordParameterWrite(*id, parameters, context.language, context.reporter);
-    }
-    return true;
+    return SaveImageThenRecord(context, port, link, [&](const std::string& id) {
+        RecordParameterWrite(id, parameters, context.language, context.reporter);
+    });
 }
 
 bool NoteRunEnded(HidPort& port, RecordBatch& record, const ApplyOutcome* outcome) {
