@@ -1695,8 +1695,8 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
 <context>
     <name>StringTable</name>
     <message>
-        <source>关于 Vantrel V1.0(&amp;A)...</source>
-        <translation>&amp;About Vantrel V1.0...</translation>
+        <source>关于 Vantrel V2.0(&amp;A)...</source>
+        <translation>&amp;About Vantrel V2.0...</translation>
     </message>
 </context>
 </TS>

@@ -15,7 +15,7 @@ namespace vantrel {
 std::string LoadResourceString(int id) {
     switch (id) {
         case kIdsAboutBox:
-            return QT_TRANSLATE_NOOP("StringTable", "关于 Vantrel V1.0(&A)...");
+            return QT_TRANSLATE_NOOP("StringTable", "关于 Vantrel V2.0(&A)...");
         default:
             return {};
     }

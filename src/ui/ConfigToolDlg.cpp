@@ -7,12 +7,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 #include "config/IniFile.h"
 #include "core/PathText.h"
@@ -66,6 +73,26 @@ QWidget* CreateTabHost(const ControlTemplate& control, QWidget* parent) {
     return MakeChild<SettingTabCtrl>(parent);
 }
 
+/// The window frame a window manager is assumed to draw around the window
+/// before the window is on the screen and its real frame is known: title
+/// bars of the common desktops are 20 to 37 pixels high, borders up to 8.
+constexpr QMargins kAssumedFrame(8, 38, 8, 8);
+
+/// Pixels a page keeps clear to the right of and below its controls.
+constexpr int kPageContentMargin = 2;
+
+/// The direct children of `window` that are controls, in the order they were
+/// made (the template order).
+std::vector<QWidget*> ControlsOf(QWidget& window) {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow()) {
+            controls.push_back(child);
+        }
+    }
+    return controls;
+}
+
 void SetTextColour(QLabel* label, QRgb colour) {
     if (label == nullptr) {
         return;
@@ -91,6 +118,10 @@ ConfigToolDlg::~ConfigToolDlg() = default;
 void ConfigToolDlg::setVisible(bool visible) {
     if (visible) {
         InitDialog();
+        if (!m_placed) {
+            m_placed = true;
+            PlaceOnScreen();
+        }
     }
     QDialog::setVisible(visible);
 }
@@ -102,6 +133,7 @@ void ConfigToolDlg::InitDialog() {
     m_initialised = true;
 
     BuildControls();
+    BuildMenuBar();
     AddAboutItem(*this, LoadResourceText(kIdsAboutBox), [this]() { OnAbout(); });
     AddProfileItems();
     setWindowIcon(m_icon);
@@ -116,7 +148,8 @@ void ConfigToolDlg::InitDialog() {
                    kMousePageTemplate, 0);
     m_tab->SelectPage(0);
     m_tab->SetActiveIndex(0);
-    m_tab->LayoutPages();
+    FitPagesInTabHost();
+    UpdateWindowSize();
 
     ApplyToolConfig();
 
@@ -130,7 +163,10 @@ void ConfigToolDlg::InitDialog() {
 
 void ConfigToolDlg::BuildControls() {
     const DialogTemplate& dialogTemplate = MainDialogTemplate();
-    m_controls = BuildDialog(dialogTemplate, *this, CreateTabHost);
+    // The template's controls lie in a body below the menu bar.
+    m_body = MakeChild<QWidget>(this);
+    m_controls = BuildDialog(dialogTemplate, *m_body, CreateTabHost);
+    setFont(m_controls.font);
     setWindowTitle(TemplateText(dialogTemplate, dialogTemplate.caption));
 
     m_tab = m_controls.Get<SettingTabCtrl>(kIdcTab);
@@ -144,11 +180,12 @@ void ConfigToolDlg::BuildControls() {
     const int keySlotItems = m_keySlot->count();
     m_module->addItem(QString::fromUtf8(kModuleName.data(), static_cast<int>(kModuleName.size())));
     m_keySlot->addItem(QStringLiteral("KEY-%1").arg(kMaxSlots));
-    FitTexts(*this, {m_module, m_keySlot});
+    FitTexts(*m_body, {m_module, m_keySlot});
     m_module->removeItem(moduleItems);
     m_keySlot->removeItem(keySlotItems);
+    AlignTemplateEdges(*m_body, m_controls.templateRects);
     // The size the template gives in the font in use, as a dialog has it.
-    setFixedSize(size());
+    m_body->setFixedSize(m_body->size());
     m_triggerLevel = m_controls.Get<QComboBox>(kIdcTriggerLevel);
     m_longPress = m_controls.Get<QComboBox>(kIdcLongPress);
     m_debounce = m_controls.Get<QLineEdit>(kIdcDebounce);
@@ -177,6 +214,134 @@ void ConfigToolDlg::BuildControls() {
     connect(m_factoryReset, &QPushButton::clicked, this, &ConfigToolDlg::OnFactoryReset);
     connect(m_writeKey, &QPushButton::clicked, this, &ConfigToolDlg::OnWriteKey);
     connect(m_clearLog, &QPushButton::clicked, this, &ConfigToolDlg::OnClearLog);
+}
+
+void ConfigToolDlg::BuildMenuBar() {
+    m_menuBar = MakeChild<QMenuBar>(this);
+    // Where the platform shows menus in a bar of its own, this window still
+    // keeps its menu with it.
+    m_menuBar->setNativeMenuBar(false);
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("ConfigToolDlg", source);
+    };
+
+    QMenu* file = m_menuBar->addMenu(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "文件(&F)")));
+    file->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "载入方案(&L)...")),
+                    QKeySequence::Open, this, &ConfigToolDlg::OnLoadProfile);
+    file->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "保存方案(&S)...")),
+                    QKeySequence::Save, this, &ConfigToolDlg::OnSaveProfile);
+    file->addSeparator();
+    // Ends the tool as the close box does, saving the parameters.
+    file->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "退出(&X)")), this,
+                    &ConfigToolDlg::reject);
+
+    QMenu* module = m_menuBar->addMenu(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "模块(&M)")));
+    module->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "查找模块(&F)")),
+                      QKeySequence(Qt::Key_F5), this, &ConfigToolDlg::OnFindModule);
+    module->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "读取模块(&R)")), this,
+                      &ConfigToolDlg::OnReadModule);
+    module->addSeparator();
+    m_factoryResetAction = module->addAction(
+        text(QT_TRANSLATE_NOOP("ConfigToolDlg", "恢复出厂(&T)")), this,
+        &ConfigToolDlg::OnFactoryReset);
+    // Enabled with its button, once a module has been opened.
+    m_factoryResetAction->setEnabled(m_factoryReset->isEnabled());
+
+    QMenu* help = m_menuBar->addMenu(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "帮助(&H)")));
+    help->addAction(LoadResourceText(kIdsAboutBox), this, &ConfigToolDlg::OnAbout);
+
+    m_menuBar->setFont(font());
+    m_menuBar->adjustSize();
+}
+
+void ConfigToolDlg::FitPagesInTabHost() {
+    // What the pages' controls cover, with the frame margin a text keeps.
+    int pageWidth = 0;
+    int pageHeight = 0;
+    for (int index = 0; index < m_tab->PageCount(); ++index) {
+        QRect covered;
+        for (const QWidget* control : ControlsOf(*m_tab->Page(index))) {
+            covered |= control->geometry();
+        }
+        pageWidth = std::max(pageWidth, covered.right() + 1 + kPageContentMargin);
+        pageHeight = std::max(pageHeight, covered.bottom() + 1 + kPageContentMargin);
+    }
+    QRect area = m_tab->PageArea();
+    if (pageWidth > area.width()) {
+        // A page whose texts made it wider than the host widens the window.
+        StretchHorizontally(*m_body, static_cast<double>(m_tab->width() + pageWidth -
+                                                         area.width()) /
+                                         m_tab->width());
+        area = m_tab->PageArea();
+    }
+    if (pageHeight > area.height()) {
+        // The band opens inside the tab control's bottom line, so it grows.
+        InsertBand(*m_body, m_tab->y() + m_tab->height() - 1, pageHeight - area.height());
+        area = m_tab->PageArea();
+    }
+    for (int index = 0; index < m_tab->PageCount(); ++index) {
+        // A page narrower than the host widens with it, as its controls do.
+        SettingPage& page = *m_tab->Page(index);
+        if (page.width() < area.width()) {
+            StretchHorizontally(page, static_cast<double>(area.width()) / page.width());
+        }
+    }
+    m_tab->LayoutPages();
+}
+
+void ConfigToolDlg::UpdateWindowSize() {
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, m_body->width(), menuHeight);
+    m_body->move(0, menuHeight);
+    setFixedSize(m_body->width(), menuHeight + m_body->height());
+}
+
+void ConfigToolDlg::FitWorkArea(const QRect& workArea, const QMargins& frame) {
+    const int menuHeight = m_menuBar->sizeHint().height();
+    const int room = workArea.height() - frame.top() - frame.bottom() - menuHeight;
+    // Each round scales the layout down to the room; the texts then take
+    // back what they need, so a few rounds may be needed.
+    for (int round = 0; round < 4 && m_body->height() > room && room > 0; ++round) {
+        const int before = m_body->height();
+        const double factor = static_cast<double>(room) / before;
+        for (int index = 0; index < m_tab->PageCount(); ++index) {
+            SettingPage& page = *m_tab->Page(index);
+            StretchVertically(page, factor);
+            MakeRoomForTextHeights(page, ControlsOf(page));
+        }
+        StretchVertically(*m_body, factor);
+        MakeRoomForTextHeights(*m_body, ControlsOf(*m_body));
+        FitPagesInTabHost();
+        if (m_body->height() >= before) {
+            break;
+        }
+    }
+    m_body->setFixedSize(m_body->size());
+    UpdateWindowSize();
+}
+
+void ConfigToolDlg::PlaceOnScreen() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    // Where the platform knows the window's frame before it is shown
+    // (Windows), that frame; else the largest frame a desktop draws.
+    QMargins frame = kAssumedFrame;
+    if (QWindow* window = windowHandle(); window != nullptr && !window->frameMargins().isNull()) {
+        frame = window->frameMargins();
+    }
+    const QRect area = screen->availableGeometry();
+    FitWorkArea(area, frame);
+    const QSize outer(width() + frame.left() + frame.right(),
+                      height() + frame.top() + frame.bottom());
+    const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
+    const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
+    // A window's position is that of its frame.
+    move(x, y);
 }
 
 void ConfigToolDlg::LoadToolConfig() {
@@ -224,6 +389,7 @@ void ConfigToolDlg::ApplyToolConfig() {
 void ConfigToolDlg::SetWriteButtonsEnabled(bool enabled) {
     m_writeKey->setEnabled(enabled);
     m_factoryReset->setEnabled(enabled);
+    m_factoryResetAction->setEnabled(enabled);
     m_writeParameters->setEnabled(enabled);
 }
 
@@ -253,7 +419,7 @@ void ConfigToolDlg::OnFindModule() {
     SelectIndex(*m_keySlot, 0);
     SelectIndex(*m_triggerLevel, identity[kTriggerLevelAddress]);
     // The selectors now hold the module's name and its key slots.
-    MakeRoomForTexts(*this, {m_module, m_keySlot});
+    MakeRoomForTexts(*m_body, {m_module, m_keySlot});
 }
 
 void ConfigToolDlg::OnWriteParameters() {

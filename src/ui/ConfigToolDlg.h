@@ -13,8 +13,10 @@
 #include "core/Reporter.h"
 #include "ui/DialogBuilder.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QMenuBar;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -117,6 +119,16 @@ public:
     int LogCount() const { return m_logCount; }
     bool ConfigPresent() const { return m_configPresent; }
 
+    /// The widget that holds the template's controls, below the menu bar.
+    QWidget& Body() const { return *m_body; }
+    QMenuBar& MenuBar() const { return *m_menuBar; }
+
+    /// Makes the window, with a window frame of `frame` around it, fit
+    /// `workArea`: while it is taller, its layout and its pages' are scaled
+    /// down vertically and their texts given their room again. Texts keep
+    /// their room even where the window then still does not fit.
+    void FitWorkArea(const QRect& workArea, const QMargins& frame);
+
     /// The cancel command (Escape, close box): saves the five parameter
     /// values when the configuration file was found, then ends the dialog.
     void reject() override;
@@ -127,6 +139,14 @@ protected:
 
 private:
     void BuildControls();
+    void BuildMenuBar();
+    /// Gives the tab host room for its pages and the pages the width of the
+    /// host, then places them.
+    void FitPagesInTabHost();
+    /// The window's size from the menu bar and the body.
+    void UpdateWindowSize();
+    /// Fits the window to the work area of its screen and centres it there.
+    void PlaceOnScreen();
     void LoadToolConfig();
     void SaveToolConfig();
     void ApplyToolConfig();
@@ -143,6 +163,11 @@ private:
     ConfigToolDlgServices m_services;
     bool m_initialised = false;
     DialogControls m_controls;
+
+    QWidget* m_body = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QAction* m_factoryResetAction = nullptr;
+    bool m_placed = false;  ///< fitted to its screen and centred there, when first shown
 
     SettingTabCtrl* m_tab = nullptr;
     QComboBox* m_baud = nullptr;

@@ -41,6 +41,9 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
 
+/// The height of a line of text in dialog units: the font's character height.
+constexpr int kLineHeight = 8;
+
 /// A character every Chinese text of the tool's dialogs needs ("键").
 constexpr char32_t kProbeGlyph = 0x952E;
 
@@ -410,7 +413,13 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return DialogBaseUnits{(letters / 26 + 1) / 2, metrics.height()};
+    // The character height at the font's size, without the room above and
+    // below its characters that many fonts add to their lines: for the
+    // template's own face the two are the same (12 pixels for 9-point 宋体 at
+    // 96 dpi), and a Chinese font with tall lines would otherwise make every
+    // dialog a third taller. Texts get the height their lines need from
+    // MakeRoomForTextHeights.
+    return DialogBaseUnits{(letters / 26 + 1) / 2, QFontInfo(font).pixelSize()};
 }
 
 QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int width, int height) {
@@ -460,10 +469,12 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
         QRect geometry = MapDialogRect(units, control.x, control.y, control.width, control.height);
         if (control.kind == ControlKind::ComboBox) {
             // The template's height is that of the dropped list; the closed
-            // box is as high as its font needs.
-            geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
+            // box is as high as its text and frame need, with a pixel of air
+            // above and below the text.
+            geometry.setHeight(std::min(geometry.height(), HeightForText(*widget) + 2));
         }
         widget->setGeometry(geometry);
+        controls.templateRects.emplace_back(widget, geometry);
 
         if (control.kind == ControlKind::GroupBox) {
             widget->lower();
@@ -489,8 +500,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
             widget->setStyle(dialogStyle);
         }
         if (auto* label = qobject_cast<QLabel*>(widget);
-            label != nullptr && label->pixmap().isNull() &&
-            geometry.height() >= 2 * QFontMetrics(controls.font).height()) {
+            label != nullptr && label->pixmap().isNull() && control.height >= 2 * kLineHeight) {
             // A label of two lines or more wraps its words, as static text does.
             label->setWordWrap(true);
         }
@@ -509,6 +519,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog
         }
     }
     FitTexts(dialog, built);
+    AlignTemplateEdges(dialog, controls.templateRects);
     return controls;
 }
 

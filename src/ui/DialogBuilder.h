@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -21,6 +22,9 @@ struct DialogControls {
     QFont font;                    ///< the dialog font
     double unitX = 0;              ///< pixels per horizontal dialog unit
     double unitY = 0;              ///< pixels per vertical dialog unit
+    /// Each control's rectangle as the template puts it, before texts were
+    /// given room (AlignTemplateEdges).
+    std::vector<std::pair<QWidget*, QRect>> templateRects;
 
     template <class T>
     T* Get(int id) const {
@@ -67,7 +71,8 @@ void PreferDialogFontFamily(const QString& family);
 
 /// The dialog base units of a font as the Windows dialog manager measures
 /// them: x is the average width of the 52 letters A-Z a-z (rounded), y the
-/// font's height. A dialog unit is x / 4 pixels across and y / 8 pixels down.
+/// font's character height (its pixel size, without extra leading). A dialog
+/// unit is x / 4 pixels across and y / 8 pixels down.
 struct DialogBaseUnits {
     int x = 0;
     int y = 0;

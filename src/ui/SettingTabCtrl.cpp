@@ -139,12 +139,16 @@ int SettingTabCtrl::StripHeight() const {
     return m_tabBar->tabRect(0).height() + 4;
 }
 
-void SettingTabCtrl::LayoutPages() {
+QRect SettingTabCtrl::PageArea() const {
     const int h = StripHeight();
     const QRect client = rect();
     const int y = m_tabsAtBottom ? kPageMargin : h;
-    const QRect area(kPageMargin, y, client.width() - 2 * kPageMargin,
-                     client.height() - h - 2 * kPageMargin);
+    return QRect(kPageMargin, y, client.width() - 2 * kPageMargin,
+                 client.height() - h - 2 * kPageMargin);
+}
+
+void SettingTabCtrl::LayoutPages() {
+    const QRect area = PageArea();
     for (const TabPageInfo& info : m_pages) {
         info.page->setGeometry(area);
         // The area below the strip may be lower than the page's template.

@@ -53,6 +53,8 @@ public:
 
     /// The height of the tab strip: tab 0's height plus 4, or 22 without tabs.
     int StripHeight() const;
+    /// Where LayoutPages puts the pages: below the strip, 2 pixels in.
+    QRect PageArea() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -121,7 +122,7 @@ bool WrapsWords(const QLabel& label) {
 }
 
 /// The height a label that wraps its words needs at its width.
-int HeightForText(const QLabel& label) {
+int WrappedHeight(const QLabel& label) {
     const QFontMetrics metrics(label.font());
     return metrics.boundingRect(QRect(0, 0, label.width(), 10000), Qt::TextWordWrap, label.text())
                .height() +
@@ -220,7 +221,7 @@ void MakeRoomForTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {
         }
         const auto* label = qobject_cast<const QLabel*>(control);
         const bool wraps = label != nullptr && WrapsWords(*label);
-        const int needed = wraps ? HeightForText(*label) : WidthForText(*control);
+        const int needed = wraps ? WrappedHeight(*label) : WidthForText(*control);
         if (needed == 0) {
             continue;
         }
@@ -290,11 +291,143 @@ void StretchHorizontally(QWidget& dialog, double factor) {
     }
 }
 
+int HeightForText(const QWidget& control) {
+    const QFontMetrics metrics(control.font());
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        if (!label->pixmap().isNull() || label->text().isEmpty()) {
+            return 0;
+        }
+        return WrapsWords(*label) ? WrappedHeight(*label) : metrics.height() + 2 * label->margin();
+    }
+    const QStyle* style = control.style();
+    if (qobject_cast<const QRadioButton*>(&control) != nullptr) {
+        return std::max(metrics.height(), style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight,
+                                                             nullptr, &control));
+    }
+    if (qobject_cast<const QCheckBox*>(&control) != nullptr) {
+        return std::max(metrics.height(),
+                        style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &control));
+    }
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control);
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&control)) {
+        return metrics.height() + (edit->hasFrame() ? 2 * frame : 0);
+    }
+    if (qobject_cast<const QComboBox*>(&control) != nullptr ||
+        qobject_cast<const QPushButton*>(&control) != nullptr) {
+        return metrics.height() + 2 * frame;
+    }
+    return 0;
+}
+
+void InsertBand(QWidget& dialog, int y, int height) {
+    if (height <= 0) {
+        return;
+    }
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) {
+            continue;
+        }
+        QRect rect = child->geometry();
+        if (rect.top() >= y) {
+            rect.translate(0, height);
+        } else if (rect.top() + rect.height() > y && HeightForText(*child) == 0) {
+            // A frame, list or tab control around the band: it holds the band.
+            rect.setHeight(rect.height() + height);
+        } else {
+            continue;
+        }
+        child->setGeometry(rect);
+    }
+    const QSize size(dialog.width(), dialog.height() + height);
+    if (dialog.minimumSize() == dialog.maximumSize()) {
+        dialog.setFixedSize(size);
+    } else {
+        dialog.resize(size);
+    }
+}
+
+void MakeRoomForTextHeights(QWidget& dialog, const std::vector<QWidget*>& controls) {
+    for (QWidget* control : controls) {
+        if (control->isHidden() || qobject_cast<QGroupBox*>(control) != nullptr) {
+            continue;
+        }
+        const int needed = HeightForText(*control);
+        if (needed <= control->height()) {
+            continue;
+        }
+        const Reach reach = FreeReach(dialog, *control);
+        QRect rect = control->geometry();
+        int top = rect.top();
+        int height = rect.height();
+        FitSpan(top, height, needed, reach.top, reach.bottom, false);
+        rect.setTop(top);
+        rect.setHeight(height);
+        if (height < needed) {
+            // No free room: the rows below move down.
+            InsertBand(dialog, rect.top() + rect.height(), needed - height);
+            rect.setHeight(needed);
+        }
+        control->setGeometry(rect);
+    }
+}
+
+void StretchVertically(QWidget& dialog, double factor) {
+    const auto scaled = [factor](int y) { return static_cast<int>(std::lround(y * factor)); };
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) {
+            continue;
+        }
+        const QRect rect = child->geometry();
+        const int top = scaled(rect.top());
+        const int bottom = scaled(rect.top() + rect.height());
+        child->setGeometry(rect.left(), top, rect.width(), bottom - top);
+    }
+    const QSize size(dialog.width(), scaled(dialog.height()));
+    if (dialog.minimumSize() == dialog.maximumSize()) {
+        dialog.setFixedSize(size);
+    } else {
+        dialog.resize(size);
+    }
+}
+
 void FitTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {
     MakeRoomForTexts(dialog, controls);
     const double factor = WidthShortfall(controls);
     if (factor > 1.0) {
         StretchHorizontally(dialog, factor);
+    }
+    MakeRoomForTextHeights(dialog, controls);
+}
+
+void AlignTemplateEdges(QWidget& dialog,
+                        const std::vector<std::pair<QWidget*, QRect>>& templateRects) {
+    const auto sameKind = [](const QWidget* a, const QWidget* b) {
+        return std::strcmp(a->metaObject()->className(), b->metaObject()->className()) == 0;
+    };
+    for (const auto& [control, rect] : templateRects) {
+        if (control->isHidden() || qobject_cast<QGroupBox*>(control) != nullptr) {
+            continue;
+        }
+        int left = control->x();
+        int right = control->x() + control->width();
+        for (const auto& [other, otherRect] : templateRects) {
+            if (other == control || other->isHidden() || !sameKind(control, other)) {
+                continue;
+            }
+            if (otherRect.left() == rect.left()) {
+                left = std::min(left, other->x());
+            }
+            if (otherRect.right() == rect.right()) {
+                right = std::max(right, other->x() + other->width());
+            }
+        }
+        if (left == control->x() && right == control->x() + control->width()) {
+            continue;
+        }
+        const Reach reach = FreeReach(dialog, *control);
+        if (left >= reach.left && right <= reach.right) {
+            control->setGeometry(left, control->y(), right - left, control->height());
+        }
     }
 }
 
