@@ -600,6 +600,34 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
         <source>读取模块</source>
         <translation>Read module</translation>
     </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>模块(&amp;M)</source>
+        <translation>&amp;Module</translation>
+    </message>
+    <message>
+        <source>查找模块(&amp;F)</source>
+        <translation>&amp;Find module</translation>
+    </message>
+    <message>
+        <source>读取模块(&amp;R)</source>
+        <translation>&amp;Read module</translation>
+    </message>
+    <message>
+        <source>恢复出厂(&amp;T)</source>
+        <translation>Factory rese&amp;t</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
 </context>
 <context>
     <name>Dialog100</name>

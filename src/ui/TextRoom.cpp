@@ -21,10 +21,11 @@ namespace vantrel {
 
 namespace {
 
-/// Space kept between a grown control and its neighbour, in pixels.
-constexpr int kGap = 2;
+/// Space kept between a grown control and its neighbour, in pixels: enough
+/// that a text does not seem to touch the next control's frame.
+constexpr int kGap = 4;
 /// Space kept inside the frame of a group box: its two etched lines and one
-/// clear pixel.
+/// clear pixel, as close as the templates themselves put texts.
 constexpr int kFrameMargin = 3;
 /// Room a text keeps from the bevel of its push button on either side.
 constexpr int kButtonTextMargin = 2;
@@ -391,10 +392,26 @@ void StretchVertically(QWidget& dialog, double factor) {
 }
 
 void FitTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {
+    std::vector<QRect> before;
+    for (const QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        before.push_back(child->geometry());
+    }
     MakeRoomForTexts(dialog, controls);
     const double factor = WidthShortfall(controls);
     if (factor > 1.0) {
+        // The layout is widened as it came, and the texts given room in it
+        // again, so that none is left squeezed against a frame or neighbour
+        // from the first try.
+        std::size_t index = 0;
+        for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            child->setGeometry(before[index++]);
+        }
         StretchHorizontally(dialog, factor);
+        MakeRoomForTexts(dialog, controls);
+        const double still = WidthShortfall(controls);
+        if (still > 1.0) {
+            StretchHorizontally(dialog, still);
+        }
     }
     MakeRoomForTextHeights(dialog, controls);
 }
@@ -424,10 +441,15 @@ void AlignTemplateEdges(QWidget& dialog,
         if (left == control->x() && right == control->x() + control->width()) {
             continue;
         }
+        // Each edge moves on its own, where it has the room.
         const Reach reach = FreeReach(dialog, *control);
-        if (left >= reach.left && right <= reach.right) {
-            control->setGeometry(left, control->y(), right - left, control->height());
+        if (left < reach.left) {
+            left = control->x();
         }
+        if (right > reach.right) {
+            right = control->x() + control->width();
+        }
+        control->setGeometry(left, control->y(), right - left, control->height());
     }
 }
 

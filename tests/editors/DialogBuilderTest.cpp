@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -65,7 +67,8 @@ TEST(DialogUnits, ComeFromTheDialogFont) {
     const QFont font = ChooseDialogFont("宋体", 9);
     const DialogBaseUnits units = BaseUnitsOf(font);
     const QFontMetrics metrics(font);
-    EXPECT_EQ(units.y, metrics.height());
+    // The character height at the font's size, not its line height.
+    EXPECT_EQ(units.y, QFontInfo(font).pixelSize());
     const double average =
         metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
     EXPECT_NEAR(units.x, average, 0.5);
@@ -74,8 +77,26 @@ TEST(DialogUnits, ComeFromTheDialogFont) {
     EXPECT_DOUBLE_EQ(dialog.controls.unitX, units.x / 4.0);
     EXPECT_DOUBLE_EQ(dialog.controls.unitY, units.y / 8.0);
     EXPECT_EQ(dialog.widget.size(), MapDialogRect(units, 0, 0, 344, 211).size());
-    EXPECT_EQ(dialog.controls.byId.at(1022)->geometry(), MapDialogRect(units, 59, 27, 24, 10));
+    // Where the template puts it, as high as its text's line needs.
+    const QRect placed = MapDialogRect(units, 59, 27, 24, 10);
+    const QRect radio = dialog.controls.byId.at(1022)->geometry();
+    EXPECT_EQ(radio.topLeft(), placed.topLeft());
+    EXPECT_EQ(radio.width(), placed.width());
+    EXPECT_EQ(radio.height(), std::max(placed.height(), metrics.height()));
     EXPECT_EQ(dialog.widget.font(), dialog.controls.font);
+}
+
+// Chinese fonts add room above and below their characters; the dialog units
+// leave it out, so that a template is as high in them as in 9-point 宋体.
+TEST(DialogUnits, LeaveOutTheExtraRoomOfTallLines) {
+    for (const char* family : {"WenQuanYi Zen Hei", "Noto Sans CJK SC"}) {
+        if (!QFontDatabase::hasFamily(QString::fromUtf8(family))) {
+            continue;
+        }
+        const QFont font(QString::fromUtf8(family), 9);
+        ASSERT_GT(QFontMetrics(font).height(), QFontInfo(font).pixelSize()) << family;
+        EXPECT_EQ(BaseUnitsOf(font).y, QFontInfo(font).pixelSize()) << family;
+    }
 }
 
 // The font and units are chosen once per face and size and then reused: a

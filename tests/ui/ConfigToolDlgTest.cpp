@@ -2,6 +2,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -28,6 +32,8 @@
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
 #include "editors/GamePadSettingDig.h"
+#include "core/Version.h"
+#include "ui/AboutDlg.h"
 #include "ui/ConfigToolDlg.h"
 #include "ui/SettingTabCtrl.h"
 
@@ -222,7 +228,7 @@ TEST_F(MainDialogTest, AboutItemIsOfferedOnTheWindow) {
     Open();
     bool found = false;
     for (const QAction* action : m_dialog->actions()) {
-        found = found || action->text() == QStringLiteral("关于 Vantrel V1.0(&A)...");
+        found = found || action->text() == QStringLiteral("关于 Vantrel V2.0(&A)...");
     }
 #ifndef _WIN32
     EXPECT_TRUE(found);
@@ -231,6 +237,86 @@ TEST_F(MainDialogTest, AboutItemIsOfferedOnTheWindow) {
 }
 
 // --- Find module ------------------------------------------------------------
+
+/// The actions of the menu bar, each with its menu's title: "文件(&F)/退出(&X)".
+std::map<std::string, QAction*> MenuBarActions(QMenuBar& bar) {
+    std::map<std::string, QAction*> actions;
+    for (QAction* menuAction : bar.actions()) {
+        for (QAction* action : menuAction->menu()->actions()) {
+            if (!action->isSeparator()) {
+                actions[(menuAction->text() + "/" + action->text()).toStdString()] = action;
+            }
+        }
+    }
+    return actions;
+}
+
+// Every command of the window is in its menu bar, with the usual shortcuts,
+// and does there what its button or the background's menu does.
+TEST_F(MainDialogTest, MenuBarOffersEveryCommand) {
+    Open();
+    const std::map<std::string, QAction*> actions = MenuBarActions(m_dialog->MenuBar());
+    std::vector<std::string> names;
+    for (const auto& [name, action] : actions) {
+        names.push_back(name);
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre(
+                           "文件(&F)/载入方案(&L)...", "文件(&F)/保存方案(&S)...",
+                           "文件(&F)/退出(&X)", "模块(&M)/查找模块(&F)", "模块(&M)/读取模块(&R)",
+                           "模块(&M)/恢复出厂(&T)", "帮助(&H)/关于 Vantrel V2.0(&A)..."));
+    EXPECT_EQ(actions.at("文件(&F)/载入方案(&L)...")->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(actions.at("文件(&F)/保存方案(&S)...")->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(actions.at("模块(&M)/查找模块(&F)")->shortcut(), QKeySequence(Qt::Key_F5));
+
+    // Factory reset is offered while its button is.
+    QAction* reset = actions.at("模块(&M)/恢复出厂(&T)");
+    EXPECT_FALSE(reset->isEnabled());
+    actions.at("模块(&M)/查找模块(&F)")->trigger();
+    EXPECT_THAT(Items(Combo(kIdcModule)), ElementsAre("MOVRA V2.0"));
+    EXPECT_TRUE(reset->isEnabled());
+    m_module.SetInterfaces({0, 3});
+    actions.at("模块(&M)/查找模块(&F)")->trigger();
+    EXPECT_FALSE(reset->isEnabled());
+    EXPECT_EQ(reset->isEnabled(), Button(kIdcFactoryReset).isEnabled());
+
+    // Exit is the close box: the parameters are saved.
+    Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("66"));
+    actions.at("文件(&F)/退出(&X)")->trigger();
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    IniFile saved;
+    saved.SetFileName(ConfigPath());
+    EXPECT_EQ(saved.GetInt("int", "KeyDelay", -1), 66);
+}
+
+// The window, its About item and the About box name one version: the
+// project's.
+TEST_F(MainDialogTest, EveryTextNamesTheSameVersion) {
+    Open();
+    const std::string_view version = kProjectVersion;
+    const QString shown = QStringLiteral("V") +
+                          QString::fromUtf8(version.substr(0, version.rfind('.')).data(),
+                                            static_cast<int>(version.rfind('.')));
+    const QRegularExpression anyVersion(QStringLiteral("V\\d+\\.\\d+"));
+    AboutDlg about(m_dialog.get());
+    QStringList texts{m_dialog->windowTitle(), about.windowTitle()};
+    for (const QAction* action : m_dialog->actions()) {
+        texts << action->text();
+    }
+    for (const auto& [name, action] : MenuBarActions(m_dialog->MenuBar())) {
+        texts << action->text();
+    }
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    int named = 0;
+    for (const QString& text : texts) {
+        for (const QRegularExpressionMatch& match : anyVersion.globalMatch(text)) {
+            EXPECT_EQ(match.captured(), shown) << text.toStdString();
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 4);
+}
 
 TEST_F(MainDialogTest, FindListsModuleAndKeySlotsAndTakesModeFromModule) {
     test::ConfigValues values;
