@@ -702,11 +702,11 @@ void ConfigToolDlg::reject() {
 }
 
 void ConfigToolDlg::keyPressEvent(QKeyEvent* event) {
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        // A button with the focus takes Enter as its click; otherwise Enter is
-        // the OK command, which ends the dialog without saving.
+    if (IsPlainEnter(*event)) {
+        // An entry or a combo box's edit field keeps Enter for itself (it
+        // commits the entry and moves on), so it never comes here. A button
+        // with the focus takes Enter as its click; otherwise Enter is the OK
+        // command, which ends the dialog without saving.
         if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
             if (button->isEnabled()) {
                 button->click();

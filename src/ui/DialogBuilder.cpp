@@ -222,11 +222,45 @@ Qt::Alignment AlignmentOf(const ControlTemplate& control) {
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
+/// A single-line entry of a dialog. Enter commits what was typed (the entry
+/// says returnPressed and editingFinished, the text stays as typed) and moves
+/// the focus on to the next control of the tab order, as Tab does; it never
+/// goes on to the dialog, where it would be the OK command.
+class DialogEntry : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QLineEdit::keyPressEvent(event);
+        if (IsPlainEnter(*event)) {
+            event->accept();
+            focusNextChild();
+        }
+    }
+};
+
+/// A combo box whose edit field takes Enter as DialogEntry does; the typed
+/// text stays in the field and adds no item.
+class DialogComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QComboBox::keyPressEvent(event);
+        if (isEditable() && IsPlainEnter(*event)) {
+            event->accept();
+            focusNextChild();
+        }
+    }
+};
+
 /// A drop-down combo box with an edit field: typing into the field while the
 /// list is closed leaves no item selected, as the Windows control does.
 QComboBox* MakeDropDownCombo(QWidget* parent, const DialogTemplate& dialogTemplate,
                              const ControlTemplate& control) {
-    auto* combo = MakeChild<QComboBox>(parent);
+    auto* combo = MakeChild<DialogComboBox>(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
@@ -277,7 +311,7 @@ QWidget* MakeDefaultControl(const DialogTemplate& dialogTemplate, const ControlT
         case ControlKind::RadioButton:
             return MakeChild<AutoRadioButton>(parent, text);
         case ControlKind::Edit: {
-            auto* edit = MakeChild<QLineEdit>(parent, text);
+            auto* edit = MakeChild<DialogEntry>(parent, text);
             edit->setFrame((control.styles & kBorder) != 0);
             if ((control.styles & kRightAligned) != 0) {
                 edit->setAlignment(Qt::AlignRight);
@@ -535,22 +569,92 @@ QString TemplateText(const DialogTemplate& dialogTemplate, const std::string& te
                                        text.c_str());
 }
 
+bool IsPlainEnter(const QKeyEvent& event) {
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter) {
+        return false;
+    }
+    return (event.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
 AutoRadioButton::AutoRadioButton(const QString& text, QWidget* parent)
     : QRadioButton(text, parent) {
     // Exclusivity is kept by the template's groups, not by the parent.
     setAutoExclusive(false);
+    // The checked radio is where Tab enters the group.
+    connect(this, &QAbstractButton::toggled, this, [this]() { UpdateGroupTabStop(); });
+}
+
+void AutoRadioButton::SetGroup(std::vector<QPointer<AutoRadioButton>> group) {
+    m_group = std::move(group);
+    UpdateGroupTabStop();
+}
+
+bool AutoRadioButton::Available() const {
+    return !isHidden() && isEnabledTo(parentWidget());
+}
+
+AutoRadioButton* AutoRadioButton::GroupTabStop() const {
+    AutoRadioButton* first = nullptr;
+    for (const QPointer<AutoRadioButton>& radio : m_group) {
+        if (radio == nullptr || !radio->Available()) {
+            continue;
+        }
+        if (radio->isChecked()) {
+            return radio;
+        }
+        if (first == nullptr) {
+            first = radio;
+        }
+    }
+    return first;
+}
+
+void AutoRadioButton::UpdateGroupTabStop() {
+    const AutoRadioButton* stop = GroupTabStop();
+    for (const QPointer<AutoRadioButton>& radio : m_group) {
+        if (radio != nullptr) {
+            radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
+}
+
+bool AutoRadioButton::focusNextPrevChild(bool next) {
+    // The group's other radios are passed over, whichever of them is its tab
+    // stop, so that Tab leaves the group also from a radio that is not.
+    for (const QPointer<AutoRadioButton>& radio : m_group) {
+        if (radio != nullptr && radio != this) {
+            radio->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+    const bool moved = QRadioButton::focusNextPrevChild(next);
+    UpdateGroupTabStop();
+    return moved;
+}
+
+void AutoRadioButton::changeEvent(QEvent* event) {
+    QRadioButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        UpdateGroupTabStop();
+    }
+}
+
+bool AutoRadioButton::event(QEvent* event) {
+    const bool handled = QRadioButton::event(event);
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        UpdateGroupTabStop();
+    }
+    return handled;
 }
 
 void AutoRadioButton::nextCheckState() {
     setChecked(true);
-    QWidget* dialog = parentWidget();
     for (const QPointer<AutoRadioButton>& other : m_group) {
         if (other == nullptr || other == this) {
             continue;
         }
         // Like the Windows dialog manager, only visible, enabled radios of the
         // group are unchecked.
-        if (!other->isHidden() && other->isEnabledTo(dialog)) {
+        if (other->Available()) {
             other->setChecked(false);
         }
     }
@@ -576,11 +680,10 @@ void AutoRadioButton::keyPressEvent(QKeyEvent* event) {
     while (index < count && m_group[static_cast<std::size_t>(index)] != this) {
         ++index;
     }
-    QWidget* dialog = parentWidget();
     for (int i = 1; i < count; ++i) {
         const int next = ((index + step * i) % count + count) % count;
         AutoRadioButton* candidate = m_group[static_cast<std::size_t>(next)];
-        if (candidate != nullptr && !candidate->isHidden() && candidate->isEnabledTo(dialog)) {
+        if (candidate != nullptr && candidate->Available()) {
             candidate->setFocus(Qt::TabFocusReason);
             candidate->click();
             return;

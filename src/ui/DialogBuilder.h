@@ -14,6 +14,8 @@
 
 #include "ui/DialogTemplate.h"
 
+class QKeyEvent;
+
 namespace vantrel {
 
 /// The controls a template produced, addressable by id.
@@ -54,7 +56,9 @@ using ControlFactory = std::function<QWidget*(const ControlTemplate&, QWidget* p
 ///
 /// Every control with an id gets the id as its object name ("1022") and as
 /// the property "controlId". The tab order follows the template; controls
-/// without the tab-stop style take the focus only when clicked.
+/// without the tab-stop style take the focus only when clicked, except the
+/// radios: each radio group is one tab stop (AutoRadioButton). Enter in an
+/// entry or in a combo box's edit field commits it and moves the focus on.
 DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QWidget& dialog,
                            const ControlFactory& factory = {});
 
@@ -82,27 +86,50 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 /// A rectangle in dialog units mapped to pixels (MapDialogRect).
 QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int width, int height);
 
+/// Whether `event` is the Enter key as the dialogs take it: Return, or the
+/// keypad's Enter, without Ctrl, Alt or Shift.
+bool IsPlainEnter(const QKeyEvent& event);
+
 /// An automatic radio button whose group is given by template order, not by
 /// its parent: a click checks it and unchecks the other automatic radios of
 /// its group that are visible and enabled; setChecked from code touches
 /// nothing else; a click on a checked one leaves it checked; the arrow keys
 /// move to the previous or next radio of the group and click it.
+///
+/// The group is one stop of the tab order, as the dialog manager makes it:
+/// only its tab-stop radio (GroupTabStop) takes the focus by Tab, the others
+/// by a click or the arrow keys; Tab from any radio of the group goes on to
+/// the next control that is not of the group.
 class AutoRadioButton : public QRadioButton {
     Q_OBJECT
 public:
     explicit AutoRadioButton(const QString& text, QWidget* parent = nullptr);
 
     /// The radios of this button's group, in template order (this one included).
-    void SetGroup(std::vector<QPointer<AutoRadioButton>> group) { m_group = std::move(group); }
+    void SetGroup(std::vector<QPointer<AutoRadioButton>> group);
     const std::vector<QPointer<AutoRadioButton>>& Group() const { return m_group; }
+
+    /// The radio of the group that Tab stops at: the first checked one that
+    /// is shown and enabled, else the first one shown and enabled; null when
+    /// no radio of the group is.
+    AutoRadioButton* GroupTabStop() const;
 
 protected:
     void nextCheckState() override;
     /// The whole control reacts to the mouse, not only its box and text.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    /// Whether the dialog manager counts this radio: shown and enabled
+    /// within its dialog.
+    bool Available() const;
+    /// Gives the tab focus to the group's tab stop alone.
+    void UpdateGroupTabStop();
+
     std::vector<QPointer<AutoRadioButton>> m_group;
 };
 

@@ -161,25 +161,57 @@ TEST(DialogBuilder, GivesControlsTheirIdsAndStyles) {
     EXPECT_TRUE(gamepad.controls.byId.at(1083)->isVisible());
 }
 
+// Tab stops in template order; a radio group is one stop, at its first
+// checked radio that is shown and enabled, else at its first shown and enabled
+// one.
 TEST(DialogBuilder, SetsTheTabOrderByTemplateOrder) {
-    auto tabChain = [](const BuiltDialog& dialog, QWidget* first) {
+    auto tabStops = [](const BuiltDialog& dialog) {
         std::vector<int> ids;
-        QWidget* widget = first;
-        do {
+        for (QWidget* widget = dialog.widget.nextInFocusChain(); widget != &dialog.widget;
+             widget = widget->nextInFocusChain()) {
             if ((widget->focusPolicy() & Qt::TabFocus) != 0 &&
                 widget->parentWidget() == &dialog.widget) {
                 ids.push_back(widget->property("controlId").toInt());
             }
-            widget = widget->nextInFocusChain();
-        } while (widget != first);
+        }
         return ids;
     };
     BuiltDialog keyboard(KeyboardPageTemplate());
-    EXPECT_EQ(tabChain(keyboard, keyboard.controls.byId.at(1016)),
-              (std::vector<int>{1016, 1017, 1018, 1019, 1020, 1065}));
+    EXPECT_EQ(tabStops(keyboard),
+              (std::vector<int>{1022, 1041, 1054, 1016, 1017, 1018, 1019, 1020, 1065, 1067, 1068}));
+    keyboard.Check({1030, 1053});
+    keyboard.Button(1062)->click();
+    EXPECT_EQ(tabStops(keyboard),
+              (std::vector<int>{1030, 1053, 1062, 1016, 1017, 1018, 1019, 1020, 1065, 1067, 1068}));
+    // Two checked radios: the first one in template order.
+    keyboard.Check({1023});
+    EXPECT_EQ(tabStops(keyboard).front(), 1023);
+    keyboard.Button(1023)->setChecked(false);
+    keyboard.Button(1030)->setChecked(false);
+    EXPECT_EQ(tabStops(keyboard).front(), 1022);
+
     BuiltDialog mouse(MousePageTemplate());
-    EXPECT_EQ(tabChain(mouse, mouse.controls.byId.at(1070)),
-              (std::vector<int>{1070, 1071, 1072, 1073, 1079, 1080, 1081, 1082, 1090, 1091}));
+    EXPECT_EQ(tabStops(mouse),
+              (std::vector<int>{1074, 1070, 1071, 1072, 1073, 1079, 1080, 1081, 1082, 1090, 1091}));
+    // 1089 closes the group that 1074 opens: the group's stop moves with it.
+    mouse.Button(1089)->click();
+    EXPECT_EQ(tabStops(mouse),
+              (std::vector<int>{1070, 1071, 1072, 1073, 1079, 1080, 1081, 1082, 1089, 1090, 1091}));
+
+    // The hidden, disabled directions are passed over, even when checked; a
+    // radio that is hidden or disabled later gives the stop on.
+    BuiltDialog gamepad(GamepadPageTemplate());
+    gamepad.Check({1096});
+    EXPECT_EQ(tabStops(gamepad), std::vector<int>{1083});
+    gamepad.Button(1083)->hide();
+    EXPECT_EQ(tabStops(gamepad), std::vector<int>{1084});
+    gamepad.Button(1084)->setEnabled(false);
+    EXPECT_EQ(tabStops(gamepad), std::vector<int>{1085});
+    gamepad.Button(1083)->show();
+    EXPECT_EQ(tabStops(gamepad), std::vector<int>{1083});
+    // A disabled page keeps its stops.
+    gamepad.widget.setEnabled(false);
+    EXPECT_EQ(tabStops(gamepad), std::vector<int>{1083});
 }
 
 TEST(RadioGroups, RunFromOneGroupOpenerToTheNextOfAnyKind) {

@@ -1,8 +1,14 @@
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +86,174 @@ using MousePageTest = PageTest<MouseSettingDlg>;
 using GamepadPageTest = PageTest<GamePadSettingDig>;
 
 using Result = std::tuple<int, int, std::string, bool>;
+
+/// A radio group of a page as its template bounds it: the radios the
+/// operator sees, in template order.
+struct RadioGroup {
+    const char* name;
+    std::vector<int> radios;
+    bool Holds(int id) const { return std::find(radios.begin(), radios.end(), id) != radios.end(); }
+};
+
+template <class Page>
+std::vector<RadioGroup> RadioGroupsOf();
+
+template <>
+std::vector<RadioGroup> RadioGroupsOf<KeyboardSettingDlg>() {
+    return {{"special keys",
+             {1022, 1027, 1032, 1037, 1023, 1028, 1033, 1038, 1024, 1029, 1034, 1039, 1025, 1030,
+              1035, 1040, 1026, 1031, 1036}},
+            {"Fn", {1041, 1042, 1044, 1046, 1048, 1050, 1052, 1043, 1045, 1047, 1049, 1051, 1053}},
+            {"multimedia", {1054, 1055, 1057, 1059, 1061, 1056, 1058, 1060, 1062}},
+            {"character none", {1067}},
+            {"HID code none", {1068}}};
+}
+template <>
+std::vector<RadioGroup> RadioGroupsOf<MouseSettingDlg>() {
+    return {{"move and wheel none", {1074, 1077, 1075, 1076, 1078, 1089}}};
+}
+template <>
+std::vector<RadioGroup> RadioGroupsOf<GamePadSettingDig>() {
+    return {{"buttons", {1083, 1084, 1085, 1086, 1087, 1088, 1089, 1090, 1095}}};
+}
+
+/// The keyboard's way through a page: Tab, Shift+Tab and the arrow keys,
+/// pressed on the control that has the focus.
+template <class Page>
+class PageKeyboardTest : public PageTest<Page> {
+protected:
+    static int FocusedId() {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr ? focused->property("controlId").toInt() : -1;
+    }
+
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    /// The controls Tab (or Shift+Tab) stops at, from the first (or last)
+    /// round to it again.
+    std::vector<int> GoRound(bool forward) {
+        const Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        QTest::keyClick(&this->m_host, Qt::Key_Tab, modifiers);
+        std::vector<int> stops{FocusedId()};
+        for (int step = 0; step < 100; ++step) {
+            Press(Qt::Key_Tab, modifiers);
+            if (FocusedId() == stops.front()) {
+                break;
+            }
+            stops.push_back(FocusedId());
+        }
+        return stops;
+    }
+
+    /// Tabs until the focus is in `group`.
+    void TabInto(const RadioGroup& group) {
+        for (int step = 0; step < 100 && !group.Holds(FocusedId()); ++step) {
+            if (QApplication::focusWidget() == nullptr) {
+                QTest::keyClick(&this->m_host, Qt::Key_Tab);
+            } else {
+                Press(Qt::Key_Tab);
+            }
+        }
+        ASSERT_TRUE(group.Holds(FocusedId())) << group.name;
+    }
+
+    /// The stops of `stops` that lie in `group`.
+    static std::vector<int> StopsIn(const RadioGroup& group, const std::vector<int>& stops) {
+        std::vector<int> inGroup;
+        std::copy_if(stops.begin(), stops.end(), std::back_inserter(inGroup),
+                     [&group](int id) { return group.Holds(id); });
+        return inGroup;
+    }
+};
+
+using Pages = ::testing::Types<KeyboardSettingDlg, MouseSettingDlg, GamePadSettingDig>;
+/// Each page by its class name.
+struct PageNames {
+    template <class Page>
+    static std::string GetName(int /*index*/) {
+        return Page::Class().name;
+    }
+};
+TYPED_TEST_SUITE(PageKeyboardTest, Pages, PageNames);
+
+TYPED_TEST(PageKeyboardTest, TabReachesEachRadioGroupOnceAtItsFirstRadio) {
+    const std::vector<int> forward = this->GoRound(true);
+    for (const RadioGroup& group : RadioGroupsOf<TypeParam>()) {
+        EXPECT_EQ(this->StopsIn(group, forward), std::vector<int>{group.radios.front()})
+            << group.name;
+    }
+    // Shift+Tab goes the same way back.
+    std::vector<int> backward = this->GoRound(false);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward);
+}
+
+TYPED_TEST(PageKeyboardTest, TabLandsOnTheCheckedRadioOfEachGroup) {
+    for (const RadioGroup& group : RadioGroupsOf<TypeParam>()) {
+        this->Button(group.radios.back())->setChecked(true);
+    }
+    for (const bool forward : {true, false}) {
+        const std::vector<int> stops = this->GoRound(forward);
+        for (const RadioGroup& group : RadioGroupsOf<TypeParam>()) {
+            EXPECT_EQ(this->StopsIn(group, stops), std::vector<int>{group.radios.back()})
+                << group.name << (forward ? " by Tab" : " by Shift+Tab");
+        }
+    }
+}
+
+TYPED_TEST(PageKeyboardTest, ArrowsReachEveryRadioOfTheGroupAndCheckIt) {
+    const bool onlyStop = this->GoRound(true).size() == 1;
+    for (const RadioGroup& group : RadioGroupsOf<TypeParam>()) {
+        SCOPED_TRACE(group.name);
+        this->TabInto(group);
+        std::vector<int> reached;
+        for (std::size_t step = 0; step < group.radios.size(); ++step) {
+            this->Press(step % 2 == 0 ? Qt::Key_Down : Qt::Key_Right);
+            reached.push_back(this->FocusedId());
+            EXPECT_TRUE(this->Button(this->FocusedId())->isChecked()) << this->FocusedId();
+        }
+        std::sort(reached.begin(), reached.end());
+        std::vector<int> radios = group.radios;
+        std::sort(radios.begin(), radios.end());
+        EXPECT_EQ(reached, radios);
+
+        // Up and Left go back the way Down and Right came.
+        const int before = this->FocusedId();
+        this->Press(Qt::Key_Down);
+        this->Press(Qt::Key_Up);
+        EXPECT_EQ(this->FocusedId(), before);
+        EXPECT_TRUE(this->Button(before)->isChecked());
+
+        // Tab leaves the group, from whichever radio the arrows came to.
+        this->Press(Qt::Key_Tab);
+        if (onlyStop) {
+            EXPECT_TRUE(group.Holds(this->FocusedId()));
+        } else {
+            EXPECT_FALSE(group.Holds(this->FocusedId())) << this->FocusedId();
+        }
+    }
+}
+
+// A radio can have the focus without being the group's stop (code unchecked
+// it, or a press on it was let go elsewhere): Tab still leaves the group.
+TEST_F(KeyboardPageTest, TabFromAnyRadioLeavesItsGroup) {
+    Button(1036)->setChecked(true);
+    Button(1027)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(Button(1027), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Button(1041));
+    QTest::keyClick(Button(1041), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Button(1036));
+    Button(1037)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(Button(1037), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Button(1068));
+}
 
 TEST(PagePointers, RecordThePageFromInitialisationToDestruction) {
     QWidget host;

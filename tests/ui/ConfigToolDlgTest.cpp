@@ -745,13 +745,79 @@ TEST_F(MainDialogTest, EscapeWithoutConfigurationWritesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
 }
 
-TEST_F(MainDialogTest, EnterOutsideButtonsEndsWithoutSaving) {
+// Enter in an entry (or a combo box's edit field) of the window or of a page
+// commits what was typed and moves on as Tab does; the window stays open.
+TEST_F(MainDialogTest, EnterInAnEntryCommitsItAndMovesOn) {
+    struct Case {
+        const char* name;
+        int page;  ///< the tab the entry is on; -1 for the window's own controls
+        int id;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"debounce", -1, kIdcDebounce, "99"}, {"long press", -1, kIdcLongPress, "x"},
+        {"module", -1, kIdcModule, "MOVRA"},  {"key slot", -1, kIdcKeySlot, "KEY-9"},
+        {"character", 0, 1020, "a"},          {"HID code", 0, 1065, "300"},
+        {"up pixels", 1, 1079, "20"},         {"down pixels", 1, 1080, "5"},
+        {"left pixels", 1, 1081, "127"},      {"right pixels", 1, 1082, "0"},
+        {"wheel ticks", 1, 1090, "3"},        {"wheel direction", 1, 1091, "往后"},
+    };
+    OpenAndFind();
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog.get());
+    const std::string before = FileText();
+    for (const Case& c : cases) {
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Enter ? ", keypad Enter" : ""));
+            if (c.page >= 0) {
+                SelectTab(c.page);
+            }
+            QWidget* entry =
+                c.page >= 0 ? &PageControl<QWidget>(c.page, c.id) : &Control<QWidget>(c.id);
+            auto* combo = qobject_cast<QComboBox*>(entry);
+            QLineEdit* edit =
+                combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(entry);
+            ASSERT_NE(edit, nullptr);
+            const int items = combo != nullptr ? combo->count() : 0;
+            // Where Tab goes from the entry.
+            entry->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), entry);
+            test::PressKey(*entry, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            ASSERT_NE(next, entry);
+
+            entry->setFocus(Qt::TabFocusReason);
+            edit->clear();
+            for (const QChar character : QString::fromUtf8(c.typed)) {
+                test::TypeCharacter(*entry, character);
+            }
+            int finished = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(edit, &QLineEdit::editingFinished, [&finished]() { ++finished; });
+            m_dialog->setResult(-1);
+            test::PressKey(*entry, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QObject::disconnect(counting);
+
+            EXPECT_EQ(m_dialog->result(), -1);
+            EXPECT_TRUE(m_dialog->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), next);
+            EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
+            EXPECT_GE(finished, 1);
+            if (combo != nullptr) {
+                EXPECT_EQ(combo->count(), items);
+            }
+        }
+    }
+    EXPECT_EQ(FileText(), before);
+}
+
+// Elsewhere Enter is the OK command: the window ends without saving.
+TEST_F(MainDialogTest, EnterOutsideEntriesAndButtonsEndsWithoutSaving) {
     Open();
     const std::string before = FileText();
     Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("99"));
-    QWidget* places[] = {&Control<QLineEdit>(kIdcDebounce), Combo(kIdcLongPress).lineEdit(),
-                         m_dialog->TabHost().Page(0)->Controls().Get<QLineEdit>(1020),
-                         m_dialog.get()};
+    QWidget* places[] = {m_dialog.get(), &Control<QListWidget>(kIdcLog),
+                         &PageControl<QWidget>(0, 1016), &PageControl<QWidget>(0, 1022)};
     for (QWidget* place : places) {
         for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
             SCOPED_TRACE(place->metaObject()->className());

@@ -21,6 +21,15 @@ inline void PressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers =
     QApplication::sendEvent(&widget, &release);
 }
 
+/// Types `character` into `widget` as the keyboard would.
+inline void TypeCharacter(QWidget& widget, QChar character) {
+    const QString text(character);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &release);
+}
+
 /// The settings of a configuration file as a test writes it.
 struct ConfigValues {
     int uartBaud = 0;

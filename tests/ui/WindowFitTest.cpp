@@ -2,6 +2,7 @@
 // pick and in both languages: every text fits its control, every control lies
 // inside its window and inside the frames around it, and no two overlap.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -311,35 +312,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"SimSunEnglish", "SimSun", UiLanguage::English}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
-// Keyboard use: going round the main window with Tab, each stop the focus
-// comes to looks different from how it looks without the focus.
+// Keyboard use: going round the main window with Tab, on each page, each stop
+// the focus comes to looks different from how it looks without the focus, and
+// every radio group of the page is one of the stops.
 TEST_P(WindowFitTest, EveryTabStopShowsTheFocus) {
     m_about->hide();
     QApplication::setActiveWindow(m_dialog.get());
-    m_dialog->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-    if (QApplication::focusWidget() == nullptr || QApplication::focusWidget() == m_dialog.get()) {
-        test::PressKey(*m_dialog, Qt::Key_Tab);
-    }
-    QWidget* first = nullptr;
-    int stops = 0;
-    for (int step = 0; step < 200; ++step) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        if (focused == first) {
-            break;
+    SettingTabCtrl& tabs = m_dialog->TabHost();
+    for (int page = 0; page < tabs.PageCount(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        tabs.SelectPage(page);
+        m_dialog->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() == nullptr ||
+            QApplication::focusWidget() == m_dialog.get()) {
+            test::PressKey(*m_dialog, Qt::Key_Tab);
         }
-        if (first == nullptr) {
-            first = focused;
+        std::vector<QWidget*> stops;
+        for (int step = 0; step < 200; ++step) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            if (!stops.empty() && focused == stops.front()) {
+                break;
+            }
+            stops.push_back(focused);
+            const QImage withFocus = focused->grab().toImage();
+            focused->clearFocus();
+            const QImage withoutFocus = focused->grab().toImage();
+            focused->setFocus(Qt::TabFocusReason);
+            EXPECT_NE(withFocus, withoutFocus) << Where(*focused) << " shows no focus";
+            test::PressKey(*focused, Qt::Key_Tab);
         }
-        ++stops;
-        const QImage withFocus = focused->grab().toImage();
-        focused->clearFocus();
-        const QImage withoutFocus = focused->grab().toImage();
-        focused->setFocus(Qt::TabFocusReason);
-        EXPECT_NE(withFocus, withoutFocus) << Where(*focused) << " shows no focus";
-        test::PressKey(*focused, Qt::Key_Tab);
+        EXPECT_GT(stops.size(), 5u);
+        for (const AutoRadioButton* radio : tabs.Page(page)->findChildren<AutoRadioButton*>()) {
+            if (radio->isHidden()) {
+                continue;
+            }
+            const auto& group = radio->Group();
+            const auto inGroup = std::count_if(stops.begin(), stops.end(), [&group](QWidget* stop) {
+                return std::find(group.begin(), group.end(), stop) != group.end();
+            });
+            EXPECT_EQ(inGroup, 1) << Where(*radio);
+        }
     }
-    EXPECT_GT(stops, 5);
 }
 
 }  // namespace
