@@ -78,6 +78,9 @@ QWidget* CreateTabHost(const ControlTemplate& control, QWidget* parent) {
 /// bars of the common desktops are 20 to 37 pixels high, borders up to 8.
 constexpr QMargins kAssumedFrame(8, 38, 8, 8);
 
+/// The most a round of FitWorkArea scales the layout down by.
+constexpr double kSmallestScale = 0.5;
+
 /// Pixels a page keeps clear to the right of and below its controls.
 constexpr int kPageContentMargin = 2;
 
@@ -154,7 +157,7 @@ void ConfigToolDlg::InitDialog() {
     ApplyToolConfig();
 
     // No button is a default button: Enter ends the dialog unless a button
-    // has the focus, which it then presses.
+    // has the focus, which it then presses, or an entry, which it commits.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -300,10 +303,13 @@ void ConfigToolDlg::FitWorkArea(const QRect& workArea, const QMargins& frame) {
     const int menuHeight = m_menuBar->sizeHint().height();
     const int room = workArea.height() - frame.top() - frame.bottom() - menuHeight;
     // Each round scales the layout down to the room; the texts then take
-    // back what they need, so a few rounds may be needed.
-    for (int round = 0; round < 4 && m_body->height() > room && room > 0; ++round) {
+    // back what they need, so a few rounds may be needed, each pushing a
+    // little harder when the last gained nothing.
+    double push = 2.0;
+    for (int round = 0; round < 16 && m_body->height() > room && room > 0; ++round) {
         const int before = m_body->height();
-        const double factor = static_cast<double>(room) / before;
+        const double factor =
+            std::max(kSmallestScale, (room - (before - room) / 2.0 - push) / before);
         for (int index = 0; index < m_tab->PageCount(); ++index) {
             SettingPage& page = *m_tab->Page(index);
             StretchVertically(page, factor);
@@ -313,7 +319,10 @@ void ConfigToolDlg::FitWorkArea(const QRect& workArea, const QMargins& frame) {
         MakeRoomForTextHeights(*m_body, ControlsOf(*m_body));
         FitPagesInTabHost();
         if (m_body->height() >= before) {
-            break;
+            if (factor <= kSmallestScale) {
+                break;  // the texts need all there is
+            }
+            push *= 2;
         }
     }
     m_body->setFixedSize(m_body->size());
@@ -330,6 +339,7 @@ void ConfigToolDlg::PlaceOnScreen() {
     }
     // Where the platform knows the window's frame before it is shown
     // (Windows), that frame; else the largest frame a desktop draws.
+    create();
     QMargins frame = kAssumedFrame;
     if (QWindow* window = windowHandle(); window != nullptr && !window->frameMargins().isNull()) {
         frame = window->frameMargins();

@@ -9,7 +9,6 @@
 
 #include "ui/BandedPaint.h"
 #include "ui/QtOwnership.h"
-#include "ui/TextRoom.h"
 
 namespace vantrel {
 
@@ -151,8 +150,6 @@ void SettingTabCtrl::LayoutPages() {
     const QRect area = PageArea();
     for (const TabPageInfo& info : m_pages) {
         info.page->setGeometry(area);
-        // The area below the strip may be lower than the page's template.
-        KeepFramesInside(*info.page);
         if (info.page != m_activePage) {
             info.page->hide();
         }

@@ -78,6 +78,9 @@ struct Reach {
     int right = 0;
     int top = 0;
     int bottom = 0;
+    /// The top of the inside of the frame around the control: a control may
+    /// lie beside the frame's title, not on its line.
+    int frameTop = 0;
 };
 
 Reach FreeReach(const QWidget& dialog, const QWidget& control) {
@@ -93,6 +96,7 @@ Reach FreeReach(const QWidget& dialog, const QWidget& control) {
             reach.left = std::max(reach.left, rect.left() + kFrameMargin);
             reach.right = std::min(reach.right, rect.left() + rect.width() - kFrameMargin);
             reach.top = std::max(reach.top, rect.top() + title);
+            reach.frameTop = std::max(reach.frameTop, rect.top() + title / 2 + kFrameMargin);
             reach.bottom = std::min(reach.bottom, rect.top() + rect.height() - kFrameMargin);
             continue;
         }
@@ -116,6 +120,38 @@ Reach FreeReach(const QWidget& dialog, const QWidget& control) {
         }
     }
     return reach;
+}
+
+/// Moves `control` back inside the frame around it and off a title above
+/// it, where a layout scaled down has put it too close: into the free room
+/// on the other side where there is some, else by a band that grows the
+/// frame.
+void KeepInsideReach(QWidget& dialog, QWidget& control) {
+    // A control with a text moves on its own; a frame or list does not, as
+    // what lies in it would not move with it.
+    const bool movable = HeightForText(control) != 0;
+    const Reach reach = FreeReach(dialog, control);
+    const QRect rect = control.geometry();
+    if (const int under = reach.frameTop - rect.top(); under > 0) {
+        if (movable && rect.bottom() + 1 + under <= reach.bottom) {
+            control.move(rect.left(), rect.top() + under);
+        } else {
+            // The control and what lies below it move down.
+            InsertBand(dialog, rect.top(), under);
+        }
+        return;
+    }
+    if (const int over = rect.bottom() + 1 - reach.bottom; over > 0) {
+        if (movable && rect.top() - over >= reach.top) {
+            control.move(rect.left(), rect.top() - over);
+        } else {
+            // What lies below moves down, the frame around grows: the band
+            // opens at the inside of the frame for a control with a text,
+            // below a frame or list, which would grow with it there.
+            const int y = movable ? std::min(reach.bottom, rect.bottom() + 1) : rect.bottom() + 1;
+            InsertBand(dialog, y, over);
+        }
+    }
 }
 
 bool WrapsWords(const QLabel& label) {
@@ -353,22 +389,31 @@ void MakeRoomForTextHeights(QWidget& dialog, const std::vector<QWidget*>& contro
             continue;
         }
         const int needed = HeightForText(*control);
-        if (needed <= control->height()) {
+        if (needed == 0) {
             continue;
         }
-        const Reach reach = FreeReach(dialog, *control);
-        QRect rect = control->geometry();
-        int top = rect.top();
-        int height = rect.height();
-        FitSpan(top, height, needed, reach.top, reach.bottom, false);
-        rect.setTop(top);
-        rect.setHeight(height);
-        if (height < needed) {
-            // No free room: the rows below move down.
-            InsertBand(dialog, rect.top() + rect.height(), needed - height);
-            rect.setHeight(needed);
+        if (needed > control->height()) {
+            const Reach reach = FreeReach(dialog, *control);
+            QRect rect = control->geometry();
+            int top = rect.top();
+            int height = rect.height();
+            FitSpan(top, height, needed, reach.top, reach.bottom, false);
+            rect.setTop(top);
+            rect.setHeight(height);
+            if (height < needed) {
+                // No free room: the rows below move down.
+                InsertBand(dialog, rect.top() + rect.height(), needed - height);
+                rect.setHeight(needed);
+            }
+            control->setGeometry(rect);
         }
-        control->setGeometry(rect);
+    }
+    // Then every control, frames and lists included, back inside its frame
+    // where a layout scaled down has put it too close.
+    for (QWidget* control : controls) {
+        if (!control->isHidden()) {
+            KeepInsideReach(dialog, *control);
+        }
     }
 }
 
@@ -453,13 +498,5 @@ void AlignTemplateEdges(QWidget& dialog,
     }
 }
 
-void KeepFramesInside(QWidget& window) {
-    for (QGroupBox* box : window.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
-        const QRect inside = box->geometry() & window.rect();
-        if (inside != box->geometry() && !inside.isEmpty()) {
-            box->setGeometry(inside);
-        }
-    }
-}
 
 }  // namespace vantrel

@@ -80,9 +80,4 @@ void FitTexts(QWidget& dialog, const std::vector<QWidget*>& controls);
 void AlignTemplateEdges(QWidget& dialog,
                         const std::vector<std::pair<QWidget*, QRect>>& templateRects);
 
-/// Ends the group boxes of `window` that reach past its edges at them, so
-/// that every frame is drawn whole (a page placed in less room than its
-/// template asks for).
-void KeepFramesInside(QWidget& window);
-
 }  // namespace vantrel

@@ -20,8 +20,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -170,7 +172,9 @@ std::string Where(const QWidget& control) {
     } else {
         text = control.objectName();
     }
-    return Describe(control, text);
+    const QRect r = control.geometry();
+    return Describe(control, text) + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) +
+           " " + std::to_string(r.width()) + "x" + std::to_string(r.height());
 }
 
 /// The controls of `window` that leave it, cross the frame of a group box
@@ -263,10 +267,10 @@ protected:
         PreferDialogFontFamily({});
     }
 
-    /// The main dialog, each page of its tab host and the About box.
+    /// The main dialog's body, each page of its tab host and the About box.
     template <class Check>
     void CheckEveryWindow(Check&& check) {
-        check(*m_dialog);
+        check(m_dialog->Body());
         SettingTabCtrl& tabs = m_dialog->TabHost();
         for (int page = 0; page < tabs.PageCount(); ++page) {
             tabs.SelectPage(page);
@@ -302,6 +306,41 @@ TEST_P(WindowFitTest, EveryControlLiesInsideItsWindowAndFrames) {
     });
 }
 
+// The test's screen is the work area of a 1366 x 768 laptop with a panel
+// (LaptopScreen.json): the window, its frame and menu bar included, opens on
+// it whole, centred.
+TEST_P(WindowFitTest, OpensWholeAndCentredOnTheWorkArea) {
+    const QRect area = m_dialog->screen()->availableGeometry();
+    ASSERT_EQ(area, QRect(0, 0, 1366, 728));
+    const QRect frame = m_dialog->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
+                                      << "x" << frame.height();
+    EXPECT_NEAR(frame.center().x(), area.center().x(), 1);
+    EXPECT_NEAR(frame.center().y(), area.center().y(), 1);
+    EXPECT_EQ(m_dialog->MenuBar().geometry().bottom() + 1, m_dialog->Body().y());
+    EXPECT_EQ(m_dialog->height(), m_dialog->MenuBar().height() + m_dialog->Body().height());
+}
+
+// On a smaller work area the layout is scaled down until the window fits,
+// with the frame of a desktop with tall title bars, and every text keeps its
+// room.
+TEST_P(WindowFitTest, ShrinksIntoASmallerWorkAreaAndTextsKeepTheirRoom) {
+    const QMargins frame(8, 38, 8, 8);
+    for (const int height : {700, 640, 576}) {
+        SCOPED_TRACE("work area height " + std::to_string(height));
+        m_dialog->FitWorkArea(QRect(0, 0, 1024, height), frame);
+        EXPECT_LE(m_dialog->height() + frame.top() + frame.bottom(), height);
+        CheckEveryWindow([](const QWidget& window) {
+            for (const std::string& problem : TextsThatDoNotFit(window)) {
+                ADD_FAILURE() << problem;
+            }
+            for (const std::string& problem : ControlsOutOfPlace(window)) {
+                ADD_FAILURE() << problem;
+            }
+        });
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     DialogFontsAndLanguages, WindowFitTest,
     ::testing::Values(FitCase{"WenQuanYiChinese", "WenQuanYi Zen Hei", UiLanguage::Chinese},
@@ -322,7 +361,14 @@ TEST_P(WindowFitTest, EveryTabStopShowsTheFocus) {
     for (int page = 0; page < tabs.PageCount(); ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
         tabs.SelectPage(page);
-        m_dialog->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        // From the first control that takes the focus by Tab.
+        QWidget* first = m_dialog->nextInFocusChain();
+        while (first != m_dialog.get() &&
+               ((first->focusPolicy() & Qt::TabFocus) == 0 || !first->isVisible() ||
+                !first->isEnabled())) {
+            first = first->nextInFocusChain();
+        }
+        first->setFocus(Qt::TabFocusReason);
         if (QApplication::focusWidget() == nullptr ||
             QApplication::focusWidget() == m_dialog.get()) {
             test::PressKey(*m_dialog, Qt::Key_Tab);
