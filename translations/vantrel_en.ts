@@ -105,120 +105,8 @@
         <translation>COMMAND</translation>
     </message>
     <message>
-        <source>无权限：当前用户不能打开模块的 HID 设备。
-udev 规则 70-vantrel.rules 让在座席登录的用户能打开它；
-cmake --install 把它装到 %1（来自 data/linux/70-vantrel.rules）。
-装好后让 udev 应用它，再重新插入模块：
-  sudo udevadm control --reload-rules
-  sudo udevadm trigger --subsystem-match=hidraw</source>
-        <extracomment>%1 is the path the udev rule is installed at.</extracomment>
-        <translation>Permission denied: this user may not open the module&apos;s HID device.
-The udev rule 70-vantrel.rules lets the user logged in at the seat open it;
-cmake --install puts it at %1 (from data/linux/70-vantrel.rules).
-Once it is there, make udev apply it and plug the module in again:
-  sudo udevadm control --reload-rules
-  sudo udevadm trigger --subsystem-match=hidraw</translation>
-    </message>
-    <message>
-        <source>设备忙：另一个程序正占用它。请关闭那个程序（另一个 vantrel 或 vantrel-cli）后再试。</source>
-        <translation>The device is busy: another program holds it open. Close it (another vantrel, a second vantrel-cli) and try again.</translation>
-    </message>
-    <message>
-        <source>没有找到模块（USB 0b05:185f）的 HID 接口。
-请检查连线和接口：系统识别到模块时，`lsusb -d 0b05:185f` 会列出它（Windows 下看设备管理器的“人体学输入设备”）。
-若那里有而这里没有，则是 HID 驱动没有接管它，或当前用户看不到它：
-请检查权限（ls -l /dev/hidraw*）和 udev 规则 70-vantrel.rules（%1）。</source>
-        <extracomment>%1 is the path the udev rule is installed at.</extracomment>
-        <translation>No HID interface of the module (USB 0b05:185f) was found.
-Check the cable and the port: `lsusb -d 0b05:185f` lists the module when the system sees it (on Windows: the Device Manager, Human Interface Devices).
-When it is listed there but not here, the HID driver has not taken it, or this user may not see it:
-check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1).</translation>
-    </message>
-    <message>
-        <source>选用：第一个接口号为 2 的条目</source>
-        <translation>chosen: the first entry with interface 2</translation>
-    </message>
-    <message>
-        <source>选用：接口号为 2 的条目（%1）打不开，这是第一个接口号为 1 的条目</source>
-        <translation>chosen: the entry with interface 2 (%1) cannot be opened, and this is the first with interface 1</translation>
-    </message>
-    <message>
-        <source>选用：没有接口号为 2 的条目，这是第一个接口号为 1 的条目</source>
-        <translation>chosen: no entry has interface 2, and this is the first with interface 1</translation>
-    </message>
-    <message>
-        <source>不选用：%1；本工具使用接口 2，没有时用接口 1</source>
-        <translation>not chosen: %1; the tool talks to interface 2, else 1</translation>
-    </message>
-    <message>
-        <source>未报告接口号</source>
-        <translation>no interface number reported</translation>
-    </message>
-    <message>
-        <source>接口 %1</source>
-        <translation>interface %1</translation>
-    </message>
-    <message>
-        <source>不选用：只尝试第一个接口号为 %1 的条目（%2）</source>
-        <translation>not chosen: only the first entry with interface %1 (%2) is tried</translation>
-    </message>
-    <message>
-        <source>不选用：打不开</source>
-        <translation>not chosen: it cannot be opened</translation>
-    </message>
-    <message>
-        <source>不选用：优先使用接口 2（%1）</source>
-        <translation>not chosen: interface 2 (%1) is preferred</translation>
-    </message>
-    <message>
         <source>列出模块的各个 HID 接口、能否打开，以及本工具使用哪一个</source>
         <translation>List the module&apos;s HID interfaces, whether each can be opened, and which one the tool uses</translation>
-    </message>
-    <message>
-        <source>没有找到 0B05:185F 的 HID 接口。</source>
-        <translation>No HID interface of 0B05:185F found.</translation>
-    </message>
-    <message>
-        <source>0B05:185F 的 HID 接口：%1 个</source>
-        <translation>HID interfaces of 0B05:185F: %1</translation>
-    </message>
-    <message>
-        <source>   %1，用法页 %2，用法 %3</source>
-        <extracomment>%1 the interface (&quot;interface 2&quot;, or that none was reported), %2 and %3 the usage page and usage in hex.</extracomment>
-        <translation>   %1, usage page %2, usage %3</translation>
-    </message>
-    <message>
-        <source>   序列号：%1</source>
-        <translation>   serial: %1</translation>
-    </message>
-    <message>
-        <source>   能否打开：%1</source>
-        <translation>   opens: %1</translation>
-    </message>
-    <message>
-        <source>能</source>
-        <translation>yes</translation>
-    </message>
-    <message>
-        <source>不能，无权限</source>
-        <translation>no, permission denied</translation>
-    </message>
-    <message>
-        <source>不能，设备忙（另一个程序正占用它）</source>
-        <translation>no, busy (held by another program)</translation>
-    </message>
-    <message>
-        <source>不能</source>
-        <translation>no</translation>
-    </message>
-    <message>
-        <source>%1（%2）</source>
-        <extracomment>%1 whether it opens, %2 what the platform said.</extracomment>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>没有一个能用：本工具需要一个能打开的接口 2 或接口 1。</source>
-        <translation>None of them can be used: the tool needs interface 2 or 1 that it can open.</translation>
     </message>
     <message>
         <source>factory-reset: 参数与 KEY-1 到 KEY-30 恢复为出厂值</source>
@@ -1718,6 +1606,130 @@ check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1
     <message>
         <source>方案中没有无法读取的按键。</source>
         <translation>The keys that could not be read are not in the profile.</translation>
+    </message>
+    <message>
+        <source>配置文件丢失,请检查!
+查找过的文件：
+%1</source>
+        <extracomment>%1 the files looked for, one a line.</extracomment>
+        <translation>The configuration file is missing. Please check!
+Files looked for:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleAccess</name>
+    <message>
+        <source>无权限：当前用户不能打开模块的 HID 设备。
+udev 规则 70-vantrel.rules 让在座席登录的用户能打开它；
+cmake --install 把它装到 %1（来自 data/linux/70-vantrel.rules）。
+装好后让 udev 应用它，再重新插入模块：
+  sudo udevadm control --reload-rules
+  sudo udevadm trigger --subsystem-match=hidraw</source>
+        <extracomment>%1 is the path the udev rule is installed at.</extracomment>
+        <translation>Permission denied: this user may not open the module&apos;s HID device.
+The udev rule 70-vantrel.rules lets the user logged in at the seat open it;
+cmake --install puts it at %1 (from data/linux/70-vantrel.rules).
+Once it is there, make udev apply it and plug the module in again:
+  sudo udevadm control --reload-rules
+  sudo udevadm trigger --subsystem-match=hidraw</translation>
+    </message>
+    <message>
+        <source>设备忙：另一个程序正占用它。请关闭那个程序（另一个 vantrel 或 vantrel-cli）后再试。</source>
+        <translation>The device is busy: another program holds it open. Close it (another vantrel, a second vantrel-cli) and try again.</translation>
+    </message>
+    <message>
+        <source>没有找到模块（USB 0b05:185f）的 HID 接口。
+请检查连线和接口：系统识别到模块时，`lsusb -d 0b05:185f` 会列出它（Windows 下看设备管理器的“人体学输入设备”）。
+若那里有而这里没有，则是 HID 驱动没有接管它，或当前用户看不到它：
+请检查权限（ls -l /dev/hidraw*）和 udev 规则 70-vantrel.rules（%1）。</source>
+        <extracomment>%1 is the path the udev rule is installed at.</extracomment>
+        <translation>No HID interface of the module (USB 0b05:185f) was found.
+Check the cable and the port: `lsusb -d 0b05:185f` lists the module when the system sees it (on Windows: the Device Manager, Human Interface Devices).
+When it is listed there but not here, the HID driver has not taken it, or this user may not see it:
+check the permission (ls -l /dev/hidraw*) and the udev rule 70-vantrel.rules (%1).</translation>
+    </message>
+    <message>
+        <source>选用：第一个接口号为 2 的条目</source>
+        <translation>chosen: the first entry with interface 2</translation>
+    </message>
+    <message>
+        <source>选用：接口号为 2 的条目（%1）打不开，这是第一个接口号为 1 的条目</source>
+        <translation>chosen: the entry with interface 2 (%1) cannot be opened, and this is the first with interface 1</translation>
+    </message>
+    <message>
+        <source>选用：没有接口号为 2 的条目，这是第一个接口号为 1 的条目</source>
+        <translation>chosen: no entry has interface 2, and this is the first with interface 1</translation>
+    </message>
+    <message>
+        <source>不选用：%1；本工具使用接口 2，没有时用接口 1</source>
+        <translation>not chosen: %1; the tool talks to interface 2, else 1</translation>
+    </message>
+    <message>
+        <source>未报告接口号</source>
+        <translation>no interface number reported</translation>
+    </message>
+    <message>
+        <source>接口 %1</source>
+        <translation>interface %1</translation>
+    </message>
+    <message>
+        <source>不选用：只尝试第一个接口号为 %1 的条目（%2）</source>
+        <translation>not chosen: only the first entry with interface %1 (%2) is tried</translation>
+    </message>
+    <message>
+        <source>不选用：打不开</source>
+        <translation>not chosen: it cannot be opened</translation>
+    </message>
+    <message>
+        <source>不选用：优先使用接口 2（%1）</source>
+        <translation>not chosen: interface 2 (%1) is preferred</translation>
+    </message>
+    <message>
+        <source>没有找到 0B05:185F 的 HID 接口。</source>
+        <translation>No HID interface of 0B05:185F found.</translation>
+    </message>
+    <message>
+        <source>0B05:185F 的 HID 接口：%1 个</source>
+        <translation>HID interfaces of 0B05:185F: %1</translation>
+    </message>
+    <message>
+        <source>   %1，用法页 %2，用法 %3</source>
+        <extracomment>%1 the interface (&quot;interface 2&quot;, or that none was reported), %2 and %3 the usage page and usage in hex.</extracomment>
+        <translation>   %1, usage page %2, usage %3</translation>
+    </message>
+    <message>
+        <source>   序列号：%1</source>
+        <translation>   serial: %1</translation>
+    </message>
+    <message>
+        <source>   能否打开：%1</source>
+        <translation>   opens: %1</translation>
+    </message>
+    <message>
+        <source>能</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>不能，无权限</source>
+        <translation>no, permission denied</translation>
+    </message>
+    <message>
+        <source>不能，设备忙（另一个程序正占用它）</source>
+        <translation>no, busy (held by another program)</translation>
+    </message>
+    <message>
+        <source>不能</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <extracomment>%1 whether it opens, %2 what the platform said.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>没有一个能用：本工具需要一个能打开的接口 2 或接口 1。</source>
+        <translation>None of them can be used: the tool needs interface 2 or 1 that it can open.</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,12 @@ public:
                             const std::vector<std::string>& args) override {
         ShowMessage(FillMessage(Translate(m_language, "Messages", pattern), args));
     }
+    void ShowDetailedMessage(std::string_view text, std::string_view details) override {
+        ShowMessage(text);
+        if (!details.empty()) {
+            m_stream << details << '\n' << std::flush;
+        }
+    }
 
 private:
     std::ostream& m_stream;

@@ -181,7 +181,8 @@ std::vector<std::filesystem::path> ConfigFileCandidates(
 
 LoadedToolConfig LoadToolConfig(IniFile& ini,
                                 const std::optional<std::filesystem::path>& configFile,
-                                Reporter& reporter) {
+                                Reporter& reporter,
+                                std::span<const std::filesystem::path> lookedFor) {
     LoadedToolConfig loaded;
     if (configFile) {
         ini.SetFileName(*configFile);
@@ -190,7 +191,17 @@ LoadedToolConfig LoadToolConfig(IniFile& ini,
     // were never read, so writing them back would lose them.
     if (!configFile || !ini.Load()) {
         loaded.configPresent = false;
-        reporter.ShowMessage(kConfigMissingMessage);
+        if (lookedFor.empty()) {
+            reporter.ShowMessage(kConfigMissingMessage);
+        } else {
+            const std::span<const fs::path> named =
+                configFile ? std::span<const fs::path>(&*configFile, 1) : lookedFor;
+            std::string files;
+            for (const fs::path& file : named) {
+                files += (files.empty() ? "" : "\n") + PathToUtf8(file);
+            }
+            reporter.ShowPatternMessage(kConfigMissingLookedForText, {files});
+        }
     }
 
     ToolConfig& config = loaded.config;

@@ -63,6 +63,10 @@ inline constexpr std::string_view kConfigFileName = "confight.ini";
 /// What the operator is told when no configuration file is found.
 inline constexpr std::string_view kConfigMissingMessage =
     VANTREL_TRANSLATE_NOOP("Messages", "配置文件丢失,请检查!");
+/// The same, naming the files looked for.
+//: %1 the files looked for, one a line.
+inline constexpr std::string_view kConfigMissingLookedForText =
+    VANTREL_TRANSLATE_NOOP("Messages", "配置文件丢失,请检查!\n查找过的文件：\n%1");
 
 //: %1 says which file and why.
 inline constexpr std::string_view kConfigNotSavedText =
@@ -147,13 +151,17 @@ struct LoadedToolConfig {
 ///
 /// When there is no file, or it cannot be read, the operator is told
 /// kConfigMissingMessage through `reporter`, the integers take their defaults
-/// with KeyNum 0, the texts are two spaces and configPresent is false.
+/// with KeyNum 0, the texts are two spaces and configPresent is false. Given
+/// the files the search looked for (`lookedFor`, ConfigFileCandidates), the
+/// message names them instead (kConfigMissingLookedForText): the file that
+/// could not be read, else every file looked for.
 ///
 /// A main dialog's own member of the same name calls this one as
 /// vantrel::LoadToolConfig(...).
 LoadedToolConfig LoadToolConfig(IniFile& ini,
                                 const std::optional<std::filesystem::path>& configFile,
-                                Reporter& reporter);
+                                Reporter& reporter,
+                                std::span<const std::filesystem::path> lookedFor = {});
 
 /// The values of the main dialog's parameter controls at close.
 struct ToolConfigControls {

@@ -27,6 +27,23 @@ public:
                                     const std::vector<std::string>& args) {
         ShowMessage(FillMessage(pattern, args));
     }
+
+    /// A message with details: what the operator may want to know beyond it,
+    /// such as why it happened and what to do about it. `text` is a message
+    /// as ShowMessage takes it; `details` are worded in the operator's
+    /// language already and are shown as they are. By default they follow
+    /// the message on lines of their own; a reporter that translates
+    /// messages translates `text` alone.
+    virtual void ShowDetailedMessage(std::string_view text, std::string_view details) {
+        if (details.empty()) {
+            ShowMessage(text);
+            return;
+        }
+        std::string message(text);
+        message += '\n';
+        message += details;
+        ShowMessage(message);
+    }
 };
 
 /// Keeps every message it is shown, in order. Used by tests and by callers

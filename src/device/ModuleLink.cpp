@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/ModuleAccess.h"
 #include "device/TransferCommand.h"
 
 namespace vantrel {
@@ -23,9 +24,10 @@ ModuleLink::~ModuleLink() {
     }
 }
 
-bool ModuleLink::OpenModule() {
+bool ModuleLink::OpenModule(std::optional<Language> explainIn) {
     m_initialised = true;
-    if (m_port.Init() < 0) {
+    const bool initFailed = m_port.Init() < 0;
+    if (initFailed) {
         m_reporter.ShowMessage(kInitFailedText);
     }
 
@@ -40,7 +42,12 @@ bool ModuleLink::OpenModule() {
     m_written.clear();
 
     if (!OpenInterface(2) && !OpenInterface(1)) {
-        m_reporter.ShowMessage(kModuleOfflineText);
+        if (explainIn) {
+            m_reporter.ShowDetailedMessage(kModuleOfflineText,
+                                           ExplainOffline(m_port, initFailed, *explainIn));
+        } else {
+            m_reporter.ShowMessage(kModuleOfflineText);
+        }
         return false;
     }
     return true;

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Language.h"
 #include "core/MessageText.h"
 #include "core/Reporter.h"
 #include "device/CommandBlock.h"
@@ -131,8 +133,10 @@ public:
 
     /// Initialises hidapi and opens HID interface 2 of the module, else
     /// interface 1. Closes the handle opened before. Shows "模块不在线" when
-    /// neither can be opened.
-    bool OpenModule();
+    /// neither can be opened; with `explainIn`, with the reason as its
+    /// details (ExplainOffline, device/ModuleAccess.h), worded in that
+    /// language.
+    bool OpenModule(std::optional<Language> explainIn = std::nullopt);
     bool IsOpen() const;
     /// What the platform said when the last open of a module entry failed
     /// (empty when no entry was found or the open succeeded).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QComboBox>
@@ -357,8 +358,11 @@ void ConfigToolDlg::PlaceOnScreen() {
 void ConfigToolDlg::LoadToolConfig() {
     const std::optional<std::filesystem::path> file =
         FindConfigFile(m_services.configOption, m_services.configLocations);
+    // A missing configuration is told with the files looked for.
+    const std::vector<std::filesystem::path> lookedFor =
+        ConfigFileCandidates(m_services.configOption, m_services.configLocations);
     LoadedToolConfig loaded =
-        vantrel::LoadToolConfig(m_services.iniFile, file, m_services.reporter);
+        vantrel::LoadToolConfig(m_services.iniFile, file, m_services.reporter, lookedFor);
     m_services.config = loaded.config;
     m_configPresent = loaded.configPresent;
     m_vendorName = std::move(loaded.vendorName);
@@ -404,7 +408,8 @@ void ConfigToolDlg::SetWriteButtonsEnabled(bool enabled) {
 }
 
 void ConfigToolDlg::OnFindModule() {
-    if (!m_services.link.OpenModule()) {
+    // "模块不在线" carries the reason, as `vantrel-cli list` explains it.
+    if (!m_services.link.OpenModule(m_services.language)) {
         SetWriteButtonsEnabled(false);
         return;
     }
@@ -422,7 +427,12 @@ void ConfigToolDlg::OnFindModule() {
     m_keySlotCount = 0;
     SelectIndex(*m_baud, 0);
     m_baud->setEnabled(false);
-    for (int key = 1; key <= m_services.config.KeyNum; ++key) {
+    // Without a configuration file there is no KeyNum: every slot a key
+    // record can name is offered (the module does not tell how many keys it
+    // has), as vantrel-cli writes any of them then. The start-up message has
+    // said that the configuration is missing.
+    const int keyCount = m_configPresent ? m_services.config.KeyNum : kMaxSlots;
+    for (int key = 1; key <= keyCount; ++key) {
         m_keySlot->addItem(QStringLiteral("KEY-%1").arg(key));
     }
     m_keySlotCount = m_keySlot->count();
@@ -546,8 +556,13 @@ void ConfigToolDlg::AddLogLine(const QString& text) {
     const bool sorting = m_log->isSortingEnabled();
     m_log->setSortingEnabled(false);
     m_log->insertItem(m_logCount, text);
+    // Where sorting puts it, the line stays this item.
+    QListWidgetItem* added = m_log->item(m_logCount);
     m_log->setSortingEnabled(sorting);
     ++m_logCount;
+    // The newest line is always in view (the list of the template would not
+    // scroll by itself).
+    m_log->scrollToItem(added);
 }
 
 void ConfigToolDlg::ClearLog() {

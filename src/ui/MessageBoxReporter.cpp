@@ -3,6 +3,10 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 
 #include "dialogs/DialogTemplates.h"
@@ -10,12 +14,29 @@
 
 namespace vantrel {
 
+namespace {
+
+/// What a title bar holds besides its caption: the window icon and up to
+/// three buttons (minimise, maximise, close) at about 32 px each, and the
+/// caption's padding at both ends. Window managers differ; this leaves the
+/// common ones room enough not to shorten the caption.
+constexpr int kTitleBarRoom = 4 * 32 + 2 * 16;
+
+}  // namespace
+
 MessageBoxReporter::MessageBoxReporter(QString caption) : m_caption(std::move(caption)) {}
 
 QString MessageBoxReporter::MessageText(std::string_view text) {
     // The translators look texts up by their NUL-terminated bytes.
     const std::string source(text);
     return QCoreApplication::translate("Messages", source.c_str());
+}
+
+int MessageBoxReporter::MinimumBoxWidth(const QString& caption) {
+    // Window managers commonly draw the caption bold: the wider of the two.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarRoom;
 }
 
 void MessageBoxReporter::ShowMessage(std::string_view text) {
@@ -28,12 +49,27 @@ void MessageBoxReporter::ShowPatternMessage(std::string_view pattern,
     ShowBox(QString::fromStdString(FillMessage(translated, args)));
 }
 
-void MessageBoxReporter::ShowBox(const QString& text) {
+void MessageBoxReporter::ShowDetailedMessage(std::string_view text, std::string_view details) {
+    ShowBox(MessageText(text),
+            QString::fromUtf8(details.data(), static_cast<qsizetype>(details.size())));
+}
+
+void MessageBoxReporter::ShowBox(const QString& text, const QString& details) {
     // A box over a window that is not on the screen yet (a message of its
     // initialisation) is centred on the screen instead of on it.
     QWidget* parent = m_owner != nullptr && m_owner->isVisible() ? m_owner.data() : nullptr;
     QMessageBox box(QMessageBox::Warning, m_caption, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    if (!details.isEmpty()) {
+        box.setDetailedText(details);
+    }
+    // QMessageBox sizes itself to its layout's minimum width (when it is shown,
+    // and when its details are shown or hidden): the row of buttons, which
+    // spans the box, keeps it wide enough for the caption.
+    if (auto* buttons = box.findChild<QDialogButtonBox*>(); buttons != nullptr && box.layout()) {
+        const QMargins margins = box.layout()->contentsMargins();
+        buttons->setMinimumWidth(MinimumBoxWidth(m_caption) - margins.left() - margins.right());
+    }
     // In the dialog's font, also before the dialog exists.
     const DialogTemplate& main = MainDialogTemplate();
     box.setFont(m_owner != nullptr ? m_owner->font()

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "CliTestSupport.h"
-#include "cli/DeviceAccess.h"
 
 namespace vantrel::cli {
 namespace {
@@ -81,64 +78,6 @@ TEST(ListCommandTest, AnInterfaceThatCannotBeOpenedIsNotChosen) {
     EXPECT_TRUE(Contains(run.out, "opens: no (virtual module: open refused)"));
     EXPECT_TRUE(Contains(run.out, "not chosen: it cannot be opened"));
     EXPECT_TRUE(Contains(run.out, "None of them can be used"));
-}
-
-// An interface 2 that cannot be opened gives way to interface 1, as the open
-// of the module does.
-TEST(ListCommandTest, InterfaceOneIsChosenWhenInterfaceTwoCannotBeOpened) {
-    std::vector<InterfaceVerdict> verdicts(3);
-    const int numbers[] = {1, 2, 1};
-    for (std::size_t i = 0; i < verdicts.size(); ++i) {
-        verdicts[i].info.vendorId = 0x0B05;
-        verdicts[i].info.productId = 0x185F;
-        verdicts[i].info.interfaceNumber = numbers[i];
-        verdicts[i].opens = i != 1;
-    }
-    std::ostringstream out;
-    const CliContext english(out, out, Language::English);
-    ExplainChoice(verdicts, english);
-    EXPECT_TRUE(verdicts[0].chosen);
-    EXPECT_EQ(verdicts[0].reason,
-              "chosen: the entry with interface 2 (#2) cannot be opened, and this is the first "
-              "with interface 1");
-    EXPECT_FALSE(verdicts[1].chosen);
-    EXPECT_EQ(verdicts[1].reason, "not chosen: it cannot be opened");
-    EXPECT_EQ(verdicts[2].reason,
-              "not chosen: only the first entry with interface 1 (#1) is tried");
-}
-
-TEST(ListCommandTest, OpenFailuresAreToldApartByWhatThePlatformSays) {
-    struct Case {
-        const char* text;
-        OpenFailureKind kind;
-    };
-    const Case cases[] = {
-        {"Failed to open a device with path '/x/hidraw3': Permission denied",
-         OpenFailureKind::Permission},
-        {"hid_open_path: (0x00000005) Access is denied.", OpenFailureKind::Permission},
-        {"Failed to open a device with path '/x/hidraw3': Device or resource busy",
-         OpenFailureKind::Busy},
-        {"The process cannot access the file because it is being used by another process.",
-         OpenFailureKind::Busy},
-        {"IOHIDDeviceOpen failed: (0xE00002C5) (iokit/common) exclusive access",
-         OpenFailureKind::Busy},
-        {"Failed to open a device with path '/x/hidraw3': No such file or directory",
-         OpenFailureKind::Other},
-        {"", OpenFailureKind::Other},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(ClassifyOpenFailure("/x/hidraw3", c.text), c.kind);
-    }
-}
-
-TEST(ListCommandTest, PermissionAdviceNamesTheRuleAndTheUdevCommands) {
-    std::ostringstream out;
-    const CliContext english(out, out, Language::English);
-    const std::string advice = PermissionAdvice(english);
-    EXPECT_TRUE(Contains(advice, "70-vantrel.rules"));
-    EXPECT_TRUE(Contains(advice, "udevadm control --reload-rules"));
-    EXPECT_TRUE(Contains(advice, "udevadm trigger"));
 }
 
 }  // namespace

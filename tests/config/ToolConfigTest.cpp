@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,33 @@ TEST_F(ToolConfigTest, MissingFileIsReportedOnceAndNothingIsWrittenBack) {
     }
     // Nothing was created, and the directory given as a file is as it was.
     EXPECT_TRUE(fs::is_empty(m_dir.Path()));
+}
+
+// Given the files the search looked for, the message names them: the file
+// that could not be read, else every one of them.
+TEST_F(ToolConfigTest, MissingFileIsNamedWithTheFilesLookedFor) {
+    const std::vector<fs::path> lookedFor = {m_dir / "bin" / "confight.ini",
+                                             m_dir / "user" / "confight.ini"};
+    struct Case {
+        const char* name;
+        std::optional<fs::path> file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"none found", std::nullopt,
+         "配置文件丢失,请检查!\n查找过的文件：\n" + PathToUtf8(lookedFor[0]) + "\n" +
+             PathToUtf8(lookedFor[1])},
+        {"found, and not readable", m_dir.Path(),
+         "配置文件丢失,请检查!\n查找过的文件：\n" + PathToUtf8(m_dir.Path())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reporter.Clear();
+        const LoadedToolConfig loaded = LoadToolConfig(m_ini, c.file, m_reporter, lookedFor);
+        EXPECT_FALSE(loaded.configPresent);
+        EXPECT_EQ(loaded.config.KeyNum, 0);
+        EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(ToolConfigTest, SaveWritesTheFiveValuesInOrderAndKeepsTheRest) {

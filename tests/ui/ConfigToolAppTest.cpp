@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,6 +54,92 @@ TEST(MessageBoxReporterTest, ShowsAModalWarningWithOkAndTheCaption) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(modal);
+}
+
+TEST(MessageBoxReporterTest, ShowsTheDetailsAsTheBoxsDetails) {
+    MessageBoxReporter reporter(QStringLiteral("vantrel"));
+    QString text;
+    QString details = QStringLiteral("unset");
+    const auto read = [&]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        details = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, read);
+    reporter.ShowDetailedMessage("模块不在线", "没有找到模块。\n请检查连线。");
+    EXPECT_EQ(text, QStringLiteral("模块不在线"));
+    EXPECT_EQ(details, QStringLiteral("没有找到模块。\n请检查连线。"));
+
+    QTimer::singleShot(0, read);
+    reporter.ShowMessage("模块不在线");
+    EXPECT_EQ(details, QString());
+}
+
+// A window manager shortens a caption it has no room for: the box leaves room
+// for the caption in the title bar's font and for the title bar's buttons,
+// and is never narrower than the box Qt itself would make.
+TEST(MessageBoxReporterTest, BoxIsWideEnoughForItsCaption) {
+    struct Case {
+        const char* name;
+        QString caption;
+        QString text;
+        bool details;
+    };
+    const Case cases[] = {
+        {"the tool's caption, a short message", QStringLiteral("vantrel"), QStringLiteral("好"),
+         false},
+        {"a long caption", QStringLiteral("vantrel: a caption much longer than its message"),
+         QStringLiteral("模块不在线"), false},
+        {"a message wider than the caption", QStringLiteral("vantrel"),
+         QStringLiteral("写命令错误，请检查模块是否在线，或者重新点击查找设备再试。"), false},
+        {"details shown", QStringLiteral("vantrel"), QStringLiteral("模块不在线"), true},
+    };
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    // Three buttons of 32 px: the least room a title bar takes besides its
+    // caption.
+    constexpr int kButtons = 3 * 32;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxReporter reporter(c.caption);
+        int width = 0;
+        int natural = 0;
+        QTimer::singleShot(0, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (c.details) {
+                // Showing the details lays the box out again.
+                for (QAbstractButton* button : box->buttons()) {
+                    if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                        button->click();
+                    }
+                }
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(box->findChild<QTextEdit*>()->isVisible());
+            }
+            width = box->width();
+            // The box Qt makes of the same message, in the same font.
+            QMessageBox plain(QMessageBox::Warning, c.caption, c.text, QMessageBox::Ok);
+            plain.setFont(box->font());
+            if (c.details) {
+                plain.setDetailedText(QStringLiteral("x"));
+            }
+            plain.show();
+            natural = plain.width();
+            plain.hide();
+            box->button(QMessageBox::Ok)->click();
+        });
+        if (c.details) {
+            reporter.ShowDetailedMessage(c.text.toStdString(), "x");
+        } else {
+            reporter.ShowMessage(c.text.toStdString());
+        }
+        EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(c.caption) + kButtons);
+        EXPECT_GE(width, MessageBoxReporter::MinimumBoxWidth(c.caption));
+        EXPECT_GE(width, natural);
+    }
 }
 
 TEST(AboutDlgTest, ShowsNameAndIconAndClosesWithOk) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -29,6 +31,7 @@
 #include "UiTestSupport.h"
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
+#include "core/PathText.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
 #include "editors/GamePadSettingDig.h"
@@ -58,6 +61,22 @@ void PressInto(QLineEdit& entry) {
 
 constexpr const char* kCommandWriteError =
     "写命令错误，请检查模块是否在线，或者重新点击查找设备再试。";
+
+/// The virtual module, whose interfaces can be made to refuse every open with
+/// what the platform would say.
+class RefusableModule : public VirtualModule {
+public:
+    void SetOpenRefusal(std::optional<std::string> error) { m_refusal = std::move(error); }
+    std::unique_ptr<HidDevice> OpenPath(const std::string& path) override {
+        return m_refusal ? nullptr : VirtualModule::OpenPath(path);
+    }
+    std::string LastOpenError() const override {
+        return m_refusal.value_or(VirtualModule::LastOpenError());
+    }
+
+private:
+    std::optional<std::string> m_refusal;
+};
 
 /// The main dialog on a fresh virtual module, with a configuration file in a
 /// temporary directory (or none) and a recording reporter.
@@ -138,7 +157,7 @@ protected:
     void SelectTab(int index) { m_dialog->TabHost().TabBar().setCurrentIndex(index); }
 
     QTemporaryDir m_dir;
-    VirtualModule m_module;
+    RefusableModule m_module;
     RecordingReporter m_reporter;
     ModuleLink m_link{m_module, m_reporter};
     IniFile m_ini;
@@ -205,7 +224,9 @@ TEST_F(MainDialogTest, OpensWithTemplateControlsAndConfiguredValues) {
 
 TEST_F(MainDialogTest, MissingConfigurationIsReportedAndDefaultsApply) {
     Open(std::nullopt);
-    EXPECT_THAT(m_reporter.Messages(), ElementsAre("配置文件丢失,请检查!"));
+    // The message names the file looked for: the one of the option here.
+    EXPECT_THAT(m_reporter.Messages(),
+                ElementsAre("配置文件丢失,请检查!\n查找过的文件：\n" + PathToUtf8(ConfigPath())));
     EXPECT_FALSE(m_dialog->ConfigPresent());
     EXPECT_EQ(Combo(kIdcBaud).currentIndex(), 0);
     EXPECT_EQ(Combo(kIdcWorkMode).currentIndex(), 2);
@@ -346,39 +367,114 @@ TEST_F(MainDialogTest, FindListsModuleAndKeySlotsAndTakesModeFromModule) {
     EXPECT_EQ(Combo(kIdcKeySlot).count(), 3);
 }
 
-TEST_F(MainDialogTest, ModuleOfflineDisablesTheWriteButtons) {
+// "模块不在线" carries the reason as its details, as `vantrel-cli list`
+// explains it.
+TEST_F(MainDialogTest, ModuleOfflineTellsWhyAndDisablesTheWriteButtons) {
     struct Case {
         const char* name;
-        std::function<void(VirtualModule&)> unplug;
-        std::vector<std::string> messages;
+        std::function<void(RefusableModule&)> unplug;
+        std::vector<std::string> before;  ///< the messages before "模块不在线"
+        std::vector<std::string> reason;  ///< in its details, in this order
     };
     const std::vector<Case> cases = {
+        {"no module",
+         [](RefusableModule& m) { m.SetInterfaces({}); },
+         {},
+         {"没有找到模块（USB 0b05:185f）的 HID 接口。", "lsusb -d 0b05:185f",
+          "udev 规则 70-vantrel.rules"}},
         {"no interface 1 or 2",
-         [](VirtualModule& m) {
+         [](RefusableModule& m) {
              m.SetInterfaces({0, 3});
          },
-         {"模块不在线"}},
+         {},
+         {"0B05:185F 的 HID 接口：2 个", "不选用：接口 0；本工具使用接口 2，没有时用接口 1",
+          "没有一个能用"}},
+        {"no permission: the udev rule",
+         [](RefusableModule& m) {
+             m.SetOpenRefusal(
+                 "Failed to open a device with path '/dev/hidraw3': Permission denied");
+         },
+         {},
+         {"能否打开：不能，无权限（Failed to open a device", "没有一个能用",
+          "无权限：当前用户不能打开模块的 HID 设备。", "udev 规则 70-vantrel.rules",
+          "sudo udevadm control --reload-rules"}},
         {"hidapi cannot start",
-         [](VirtualModule& m) {
+         [](RefusableModule& m) {
              VirtualModule::Faults faults;
              faults.initFails = true;
              m.SetFaults(faults);
          },
-         {"设备初始化失败", "模块不在线"}},
+         {"设备初始化失败"},
+         {"设备初始化失败\n\n没有找到模块"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_module.SetInterfaces({1, 2});
         m_module.SetFaults({});
+        m_module.SetOpenRefusal(std::nullopt);
         OpenAndFind();  // the buttons were enabled by an earlier find
         c.unplug(m_module);
         m_dialog->OnFindModule();
-        EXPECT_EQ(m_reporter.Messages(), c.messages);
+        const std::vector<std::string>& messages = m_reporter.Messages();
+        ASSERT_EQ(messages.size(), c.before.size() + 1) << testing::PrintToString(messages);
+        EXPECT_TRUE(std::equal(c.before.begin(), c.before.end(), messages.begin()));
+        // The message, then its details on the lines after it.
+        const std::string& offline = messages.back();
+        ASSERT_EQ(offline.rfind("模块不在线\n", 0), 0u) << offline;
+        std::size_t at = 0;
+        for (const std::string& part : c.reason) {
+            const std::size_t found = offline.find(part, at);
+            ASSERT_NE(found, std::string::npos) << part << "\n--- in ---\n" << offline;
+            at = found + part.size();
+        }
         for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
             EXPECT_FALSE(Button(id).isEnabled()) << id;
         }
         m_reporter.Clear();
     }
+}
+
+// Without the option the message names every place the file is looked for.
+TEST_F(MainDialogTest, MissingConfigurationNamesEveryPlaceLookedIn) {
+    const std::filesystem::path dir = ConfigPath().parent_path();
+    ConfigLocations locations;
+    locations.exeDir = dir / "bin";
+    locations.userDir = dir / "user";
+    locations.installedDefault = dir / "share" / "confight.ini";
+    ConfigToolDlg dialog(
+        ConfigToolDlgServices{m_link, m_reporter, m_ini, m_config, std::nullopt, locations});
+    dialog.InitDialog();
+    EXPECT_THAT(m_reporter.Messages(),
+                ElementsAre("配置文件丢失,请检查!\n查找过的文件：\n" +
+                            PathToUtf8(dir / "bin" / "confight.ini") + "\n" +
+                            PathToUtf8(dir / "user" / "confight.ini") + "\n" +
+                            PathToUtf8(dir / "share" / "confight.ini")));
+    EXPECT_FALSE(dialog.ConfigPresent());
+}
+
+// Without a configuration there is no KeyNum: find-module offers every slot a
+// key record can name (the module tells no number of keys), and a key write
+// works as with a configuration.
+TEST_F(MainDialogTest, WithoutConfigurationEverySlotIsOfferedAndWritten) {
+    Open(std::nullopt);
+    m_reporter.Clear();
+    m_dialog->OnFindModule();
+    EXPECT_THAT(m_reporter.Messages(), IsEmpty());
+    const std::vector<std::string> items = Items(Combo(kIdcKeySlot));
+    ASSERT_EQ(items.size(), 64u);
+    EXPECT_EQ(items.front(), "KEY-1");
+    EXPECT_EQ(items.back(), "KEY-64");
+    EXPECT_EQ(Combo(kIdcKeySlot).currentIndex(), 0);
+    for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
+        EXPECT_TRUE(Button(id).isEnabled()) << id;
+    }
+
+    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1023)->click();
+    Combo(kIdcKeySlot).setCurrentIndex(63);
+    Button(kIdcWriteKey).click();
+    EXPECT_THAT(m_reporter.Messages(), IsEmpty());
+    EXPECT_EQ(ModuleBytes(KeyRecordAddress(63), 3), (Bytes{0x3F, 0x00, 0x28}));
+    EXPECT_THAT(LogLines(), ElementsAre("KEY-64 = ENTER"));
 }
 
 TEST_F(MainDialogTest, WrongMarkerLeavesButtonsEnabledAndSelectorsAsTheyWere) {
@@ -500,6 +596,21 @@ TEST_F(MainDialogTest, ClearingAnEmptyLogChangesNothing) {
     m_dialog->OnClearLog();
     EXPECT_THAT(LogLines(), IsEmpty());
     EXPECT_EQ(m_dialog->LogCount(), 0);
+}
+
+// The log scrolls to each line as it is added, however long it grows.
+TEST_F(MainDialogTest, LogShowsItsNewestLine) {
+    Open();
+    m_dialog->show();
+    const auto& log = Control<QListWidget>(kIdcLog);
+    for (int line = 1; line <= 60; ++line) {
+        m_dialog->AddLogLine(QStringLiteral("KEY-%1 = ENTER").arg(line));
+        const QRect newest = log.visualItemRect(log.item(log.count() - 1));
+        ASSERT_TRUE(log.viewport()->rect().contains(newest)) << "line " << line;
+    }
+    EXPECT_FALSE(log.viewport()->rect().intersects(log.visualItemRect(log.item(0))));
+    EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+    m_dialog->hide();
 }
 
 TEST_F(MainDialogTest, FailedKeyWriteShowsTwoMessagesAndLogsNothing) {

@@ -25,6 +25,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 class RealStackDialogTest : public test::DoubleTest {
 protected:
@@ -117,7 +118,9 @@ TEST_F(RealStackDialogTest, UnpluggedModuleFailsTheKeyWriteAndIsNotFoundAgain) {
 
     m_reporter.Clear();
     Control<QPushButton>(kIdcFindModule).click();
-    EXPECT_THAT(m_reporter.Messages(), ElementsAre("模块不在线"));
+    // Nothing of the module is found any more, and the details say so.
+    EXPECT_THAT(m_reporter.Messages(),
+                ElementsAre(StartsWith("模块不在线\n没有找到模块（USB 0b05:185f）的 HID 接口。")));
     for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
         EXPECT_FALSE(Control<QPushButton>(id).isEnabled()) << id;
     }

@@ -223,7 +223,7 @@ struct Literal {
 };
 
 /// The string literals of a C++ source, outside comments and character
-/// literals, with the escapes of quote and backslash undone.
+/// literals, with the escapes of quote, backslash and newline undone.
 std::vector<Literal> StringLiterals(const fs::path& file, const std::string& name) {
     std::ifstream in(file, std::ios::binary);
     const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -250,6 +250,8 @@ std::vector<Literal> StringLiterals(const fs::path& file, const std::string& nam
             for (++i; i < code.size() && code[i] != c && code[i] != '\n'; ++i) {
                 if (code[i] == '\\' && i + 1 < code.size()) {
                     ++i;
+                    text += code[i] == 'n' ? '\n' : code[i];
+                    continue;
                 }
                 text += code[i];
             }
