@@ -4,8 +4,11 @@
 # --no-find is given) and saves an image of the main dialog once it has
 # painted (VANTREL_SCREENSHOT, VANTREL_SCREENSHOT_FIND). --lang LANGUAGE
 # passes the tool's option of that name (en: the English interface).
+# --desktop WxH shows the whole screen of that size instead, with the window
+# as a window manager (openbox) places and frames it; find-module is then run
+# through its shortcut, F5.
 #
-#   scripts/screenshot.sh [--no-find] [--lang LANGUAGE] [OUTPUT.png]
+#   scripts/screenshot.sh [--no-find] [--lang LANGUAGE] [--desktop WxH] [OUTPUT.png]
 #
 # It builds the tool with the dev preset (PRESET=release for another);
 # CONFIGURE_ARGS adds words to the configure step.
@@ -23,10 +26,12 @@ quiet() {
 
 FIND=1
 LANG_OPTION=()
+DESKTOP=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --no-find) FIND=0; shift ;;
         --lang) LANG_OPTION=(--lang "${2:?--lang needs a language}"); shift 2 ;;
+        --desktop) DESKTOP="${2:?--desktop needs a size such as 1366x768}"; shift 2 ;;
         *) break ;;
     esac
 done
@@ -44,10 +49,36 @@ cp "build/$PRESET/share/vantrel/confight.ini" "$WORK/confight.ini"
 mkdir -p "$(dirname "$OUTPUT")"
 rm -f "$OUTPUT"
 
-VANTREL_SCREENSHOT="$OUTPUT" VANTREL_SCREENSHOT_FIND="$FIND" \
-    timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BIN/vantrel" --simulate "$WORK/module.img" --config "$WORK/confight.ini" \
-    "${LANG_OPTION[@]}"
+if [ -n "$DESKTOP" ]; then
+    # The desktop: openbox, then the tool; once its window is there (and
+    # find-module has run), an image of the whole screen.
+    cat >"$WORK/desktop.sh" <<'INNER'
+set -eu
+openbox >/dev/null 2>&1 &
+sleep 1
+"$@" >/dev/null 2>&1 &
+tool=$!
+for _ in $(seq 50); do
+    xwininfo -root -tree | grep -q 'V2.0 Dize' && break
+    sleep 0.2
+done
+sleep 1
+if [ "$FIND" = 1 ]; then
+    xdotool search --name 'V2.0 Dize' windowactivate --sync key F5 || true
+    sleep 1
+fi
+import -window root "$OUTPUT"
+kill "$tool"
+INNER
+    FIND="$FIND" OUTPUT="$OUTPUT" timeout 60 xvfb-run -a -s "-screen 0 ${DESKTOP}x24" \
+        bash "$WORK/desktop.sh" "$BIN/vantrel" --simulate "$WORK/module.img" \
+        --config "$WORK/confight.ini" "${LANG_OPTION[@]}"
+else
+    VANTREL_SCREENSHOT="$OUTPUT" VANTREL_SCREENSHOT_FIND="$FIND" \
+        timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$BIN/vantrel" --simulate "$WORK/module.img" --config "$WORK/confight.ini" \
+        "${LANG_OPTION[@]}"
+fi
 
 if [ ! -s "$OUTPUT" ]; then
     echo "no screenshot was written" >&2

@@ -11,7 +11,7 @@ PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libcli11-dev libyaml-cpp-dev
     fonts-wqy-zenhei fonts-noto-cjk qt6-translations-l10n
-    xvfb xauth x11-utils imagemagick time
+    xvfb xauth x11-utils imagemagick time openbox xdotool
 )
 
 missing=()

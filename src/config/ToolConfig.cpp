@@ -198,7 +198,11 @@ LoadedToolConfig LoadToolConfig(IniFile& ini,
                 configFile ? std::span<const fs::path>(&*configFile, 1) : lookedFor;
             std::string files;
             for (const fs::path& file : named) {
-                files += (files.empty() ? "" : "\n") + PathToUtf8(file);
+                // Appended piece by piece (GCC 12's false -Wrestrict warning).
+                if (!files.empty()) {
+                    files += '\n';
+                }
+                files += PathToUtf8(file);
             }
             reporter.ShowPatternMessage(kConfigMissingLookedForText, {files});
         }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTranslator>
@@ -120,7 +121,8 @@ QImage ImageWithTitleBar(QWidget& window) {
 
 /// Hooks for the start-up benchmark and the screenshot script, set through the
 /// environment: VANTREL_EXIT_AFTER_SHOW=1 prints the time of the first paint
-/// (PrintFirstPaintTime) and the window's size, and ends the dialog;
+/// (PrintFirstPaintTime), the window's size, its frame and the work area of
+/// its screen, and ends the dialog;
 /// VANTREL_SCREENSHOT=FILE saves an image of it then (after a find-module
 /// when VANTREL_SCREENSHOT_FIND=1) and ends it.
 void InstallStartupHooks(ConfigToolDlg& dialog) {
@@ -134,6 +136,14 @@ void InstallStartupHooks(ConfigToolDlg& dialog) {
         if (exitAfterShow) {
             PrintFirstPaintTime();
             std::fprintf(stderr, "window-size %d %d\n", dialog.width(), dialog.height());
+            const QRect frame = dialog.frameGeometry();
+            std::fprintf(stderr, "window-frame %d %d %d %d\n", frame.x(), frame.y(), frame.width(),
+                         frame.height());
+            if (const QScreen* screen = dialog.screen()) {
+                const QRect area = screen->availableGeometry();
+                std::fprintf(stderr, "work-area %d %d %d %d\n", area.x(), area.y(), area.width(),
+                             area.height());
+            }
         }
         if (!screenshot.isEmpty()) {
             if (find) {

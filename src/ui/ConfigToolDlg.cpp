@@ -230,10 +230,10 @@ void ConfigToolDlg::BuildMenuBar() {
     };
 
     QMenu* file = m_menuBar->addMenu(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "文件(&F)")));
-    file->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "载入方案(&L)...")),
-                    QKeySequence::Open, this, &ConfigToolDlg::OnLoadProfile);
-    file->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "保存方案(&S)...")),
-                    QKeySequence::Save, this, &ConfigToolDlg::OnSaveProfile);
+    file->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "载入方案(&L)...")), QKeySequence::Open,
+                    this, &ConfigToolDlg::OnLoadProfile);
+    file->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "保存方案(&S)...")), QKeySequence::Save,
+                    this, &ConfigToolDlg::OnSaveProfile);
     file->addSeparator();
     // Ends the tool as the close box does, saving the parameters.
     file->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "退出(&X)")), this,
@@ -245,9 +245,9 @@ void ConfigToolDlg::BuildMenuBar() {
     module->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "读取模块(&R)")), this,
                       &ConfigToolDlg::OnReadModule);
     module->addSeparator();
-    m_factoryResetAction = module->addAction(
-        text(QT_TRANSLATE_NOOP("ConfigToolDlg", "恢复出厂(&T)")), this,
-        &ConfigToolDlg::OnFactoryReset);
+    m_factoryResetAction =
+        module->addAction(text(QT_TRANSLATE_NOOP("ConfigToolDlg", "恢复出厂(&T)")), this,
+                          &ConfigToolDlg::OnFactoryReset);
     // Enabled with its button, once a module has been opened.
     m_factoryResetAction->setEnabled(m_factoryReset->isEnabled());
 
@@ -273,9 +273,9 @@ void ConfigToolDlg::FitPagesInTabHost() {
     QRect area = m_tab->PageArea();
     if (pageWidth > area.width()) {
         // A page whose texts made it wider than the host widens the window.
-        StretchHorizontally(*m_body, static_cast<double>(m_tab->width() + pageWidth -
-                                                         area.width()) /
-                                         m_tab->width());
+        StretchHorizontally(
+            *m_body,
+            static_cast<double>(m_tab->width() + pageWidth - area.width()) / m_tab->width());
         area = m_tab->PageArea();
     }
     if (pageHeight > area.height()) {
@@ -351,8 +351,10 @@ void ConfigToolDlg::PlaceOnScreen() {
                       height() + frame.top() + frame.bottom());
     const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
     const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
-    // A window's position is that of its frame.
-    move(x, y);
+    // The client area's place, with the frame around it: a platform that
+    // does not know the frame yet (X11) would take a frame position for the
+    // client's and put the title bar above the screen.
+    setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), size()));
 }
 
 void ConfigToolDlg::LoadToolConfig() {

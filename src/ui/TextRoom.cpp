@@ -338,8 +338,8 @@ int HeightForText(const QWidget& control) {
     }
     const QStyle* style = control.style();
     if (qobject_cast<const QRadioButton*>(&control) != nullptr) {
-        return std::max(metrics.height(), style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight,
-                                                             nullptr, &control));
+        return std::max(metrics.height(),
+                        style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, &control));
     }
     if (qobject_cast<const QCheckBox*>(&control) != nullptr) {
         return std::max(metrics.height(),
@@ -497,6 +497,5 @@ void AlignTemplateEdges(QWidget& dialog,
         control->setGeometry(left, control->y(), right - left, control->height());
     }
 }
-
 
 }  // namespace vantrel

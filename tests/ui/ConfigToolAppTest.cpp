@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -202,6 +204,46 @@ TEST(StartupTest, ToolStartsOnTheVirtualModuleAndEnds) {
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(QFileInfo(image).size(), 256);
+}
+
+// On a screen smaller than the window's template size (a netbook's 1024 x
+// 576 work area) the tool opens with its whole window, frame included, on
+// it, in both languages.
+TEST(StartupTest, WindowOpensWholeOnASmallScreen) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("confight.ini"));
+    test::WriteConfigFile(std::filesystem::path(config.toStdU16String()), {});
+    for (const QString& language : {QStringLiteral("zh_CN"), QStringLiteral("en")}) {
+        SCOPED_TRACE(language.toStdString());
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=" VANTREL_NETBOOK_SCREEN));
+        environment.insert(QStringLiteral("VANTREL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(VANTREL_EXECUTABLE),
+                   {QStringLiteral("--simulate"), dir.filePath(QStringLiteral("m.img")),
+                    QStringLiteral("--config"), config, QStringLiteral("--lang"), language});
+        ASSERT_TRUE(tool.waitForStarted());
+        if (!tool.waitForFinished(60000)) {
+            tool.kill();
+            tool.waitForFinished();
+            FAIL() << "the tool did not end";
+        }
+        const QString printed = QString::fromUtf8(tool.readAllStandardError());
+        const auto rectAfter = [&printed](const QString& label) {
+            const QRegularExpression line(label +
+                                          QStringLiteral(" (-?\\d+) (-?\\d+) (\\d+) (\\d+)"));
+            const QRegularExpressionMatch match = line.match(printed);
+            return match.hasMatch() ? QRect(match.captured(1).toInt(), match.captured(2).toInt(),
+                                            match.captured(3).toInt(), match.captured(4).toInt())
+                                    : QRect();
+        };
+        const QRect area = rectAfter(QStringLiteral("work-area"));
+        const QRect frame = rectAfter(QStringLiteral("window-frame"));
+        ASSERT_EQ(area, QRect(0, 0, 1024, 576)) << printed.toStdString();
+        EXPECT_TRUE(area.contains(frame)) << printed.toStdString();
+    }
 }
 
 TEST(StartupTest, VersionPrintsTheProgramAndTheProjectVersion) {

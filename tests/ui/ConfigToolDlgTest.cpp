@@ -18,9 +18,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -32,10 +32,10 @@
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
 #include "core/PathText.h"
+#include "core/Version.h"
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
 #include "editors/GamePadSettingDig.h"
-#include "core/Version.h"
 #include "ui/AboutDlg.h"
 #include "ui/ConfigToolDlg.h"
 #include "ui/SettingTabCtrl.h"
@@ -314,9 +314,9 @@ TEST_F(MainDialogTest, MenuBarOffersEveryCommand) {
 TEST_F(MainDialogTest, EveryTextNamesTheSameVersion) {
     Open();
     const std::string_view version = kProjectVersion;
-    const QString shown = QStringLiteral("V") +
-                          QString::fromUtf8(version.substr(0, version.rfind('.')).data(),
-                                            static_cast<int>(version.rfind('.')));
+    const QString shown =
+        QStringLiteral("V") + QString::fromUtf8(version.substr(0, version.rfind('.')).data(),
+                                                static_cast<int>(version.rfind('.')));
     const QRegularExpression anyVersion(QStringLiteral("V\\d+\\.\\d+"));
     AboutDlg about(m_dialog.get());
     QStringList texts{m_dialog->windowTitle(), about.windowTitle()};

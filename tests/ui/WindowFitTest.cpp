@@ -313,8 +313,8 @@ TEST_P(WindowFitTest, OpensWholeAndCentredOnTheWorkArea) {
     const QRect area = m_dialog->screen()->availableGeometry();
     ASSERT_EQ(area, QRect(0, 0, 1366, 728));
     const QRect frame = m_dialog->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
-                                      << "x" << frame.height();
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_NEAR(frame.center().x(), area.center().x(), 1);
     EXPECT_NEAR(frame.center().y(), area.center().y(), 1);
     EXPECT_EQ(m_dialog->MenuBar().geometry().bottom() + 1, m_dialog->Body().y());
@@ -363,9 +363,8 @@ TEST_P(WindowFitTest, EveryTabStopShowsTheFocus) {
         tabs.SelectPage(page);
         // From the first control that takes the focus by Tab.
         QWidget* first = m_dialog->nextInFocusChain();
-        while (first != m_dialog.get() &&
-               ((first->focusPolicy() & Qt::TabFocus) == 0 || !first->isVisible() ||
-                !first->isEnabled())) {
+        while (first != m_dialog.get() && ((first->focusPolicy() & Qt::TabFocus) == 0 ||
+                                           !first->isVisible() || !first->isEnabled())) {
             first = first->nextInFocusChain();
         }
         first->setFocus(Qt::TabFocusReason);
