@@ -466,36 +466,51 @@ void AlignTemplateEdges(QWidget& dialog,
     const auto sameKind = [](const QWidget* a, const QWidget* b) {
         return std::strcmp(a->metaObject()->className(), b->metaObject()->className()) == 0;
     };
-    for (const auto& [control, rect] : templateRects) {
-        if (control->isHidden() || qobject_cast<QGroupBox*>(control) != nullptr) {
-            continue;
-        }
-        int left = control->x();
-        int right = control->x() + control->width();
-        for (const auto& [other, otherRect] : templateRects) {
-            if (other == control || other->isHidden() || !sameKind(control, other)) {
+    // One edge (left or right) of each group of controls that share it in
+    // the template: where each can reach the outermost of their edges they
+    // all go there, else to the innermost, where each keeps room for its
+    // text.
+    const auto align = [&](bool leftEdges) {
+        for (const auto& [control, rect] : templateRects) {
+            if (control->isHidden() || qobject_cast<QGroupBox*>(control) != nullptr) {
                 continue;
             }
-            if (otherRect.left() == rect.left()) {
-                left = std::min(left, other->x());
+            std::vector<QWidget*> group;
+            for (const auto& [other, otherRect] : templateRects) {
+                const bool shared =
+                    leftEdges ? otherRect.left() == rect.left() : otherRect.right() == rect.right();
+                if (shared && !other->isHidden() && sameKind(control, other)) {
+                    group.push_back(other);
+                }
             }
-            if (otherRect.right() == rect.right()) {
-                right = std::max(right, other->x() + other->width());
+            if (group.size() < 2 || group.front() != control) {
+                continue;  // each group once, from its first control
+            }
+            const auto edge = [leftEdges](const QWidget* widget) {
+                return leftEdges ? widget->x() : widget->x() + widget->width();
+            };
+            int outer = edge(group.front());
+            int inner = outer;
+            for (const QWidget* member : group) {
+                outer = leftEdges ? std::min(outer, edge(member)) : std::max(outer, edge(member));
+                inner = leftEdges ? std::max(inner, edge(member)) : std::min(inner, edge(member));
+            }
+            const bool reachable = std::all_of(group.begin(), group.end(), [&](QWidget* member) {
+                const Reach reach = FreeReach(dialog, *member);
+                return leftEdges ? outer >= reach.left : outer <= reach.right;
+            });
+            const int target = reachable ? outer : inner;
+            for (QWidget* member : group) {
+                const int left = leftEdges ? target : member->x();
+                const int right = leftEdges ? member->x() + member->width() : target;
+                if (right - left >= WidthForText(*member)) {
+                    member->setGeometry(left, member->y(), right - left, member->height());
+                }
             }
         }
-        if (left == control->x() && right == control->x() + control->width()) {
-            continue;
-        }
-        // Each edge moves on its own, where it has the room.
-        const Reach reach = FreeReach(dialog, *control);
-        if (left < reach.left) {
-            left = control->x();
-        }
-        if (right > reach.right) {
-            right = control->x() + control->width();
-        }
-        control->setGeometry(left, control->y(), right - left, control->height());
-    }
+    };
+    align(true);
+    align(false);
 }
 
 }  // namespace vantrel

@@ -306,6 +306,26 @@ TEST_P(WindowFitTest, EveryControlLiesInsideItsWindowAndFrames) {
     });
 }
 
+// What the template lines up stays in line after find-module has filled the
+// selectors, whichever text needed more room: the module and key selectors
+// end at one right edge, their labels start at one left edge.
+TEST_P(WindowFitTest, TemplateEdgesStayInLine) {
+    const DialogControls& controls = m_dialog->Controls();
+    const QWidget* module = controls.byId.at(kIdcModule);
+    const QWidget* keySlot = controls.byId.at(kIdcKeySlot);
+    EXPECT_EQ(module->geometry().right(), keySlot->geometry().right());
+    EXPECT_EQ(module->x(), keySlot->x());
+    std::vector<const QLabel*> labels;
+    for (const QLabel* label : m_dialog->Body().findChildren<QLabel*>()) {
+        if (label->text() == QCoreApplication::translate("Dialog102", "模块") ||
+            label->text() == QCoreApplication::translate("Dialog102", "按键")) {
+            labels.push_back(label);
+        }
+    }
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]->x(), labels[1]->x());
+}
+
 // The test's screen is the work area of a 1366 x 768 laptop with a panel
 // (LaptopScreen.json): the window, its frame and menu bar included, opens on
 // it whole, centred.
