@@ -1,5 +1,6 @@
 #include "ui/MessageBoxReporter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QCoreApplication>
@@ -21,6 +22,11 @@ namespace {
 /// caption's padding at both ends. Window managers differ; this leaves the
 /// common ones room enough not to shorten the caption.
 constexpr int kTitleBarRoom = 4 * 32 + 2 * 16;
+
+/// A box with details is wide enough for lines of this many Chinese
+/// characters in them, so that an explanation reads as lines, not as a
+/// column of a few words.
+constexpr int kDetailsLineCharacters = 32;
 
 }  // namespace
 
@@ -63,17 +69,22 @@ void MessageBoxReporter::ShowBox(const QString& text, const QString& details) {
     if (!details.isEmpty()) {
         box.setDetailedText(details);
     }
-    // QMessageBox sizes itself to its layout's minimum width (when it is shown,
-    // and when its details are shown or hidden): the row of buttons, which
-    // spans the box, keeps it wide enough for the caption.
-    if (auto* buttons = box.findChild<QDialogButtonBox*>(); buttons != nullptr && box.layout()) {
-        const QMargins margins = box.layout()->contentsMargins();
-        buttons->setMinimumWidth(MinimumBoxWidth(m_caption) - margins.left() - margins.right());
-    }
     // In the dialog's font, also before the dialog exists.
     const DialogTemplate& main = MainDialogTemplate();
     box.setFont(m_owner != nullptr ? m_owner->font()
                                    : ChooseDialogFont(main.fontName, main.fontPointSize));
+    // QMessageBox sizes itself to its layout's minimum width (when it is shown,
+    // and when its details are shown or hidden): the row of buttons, which
+    // spans the box, keeps it wide enough for the caption and its details.
+    int width = MinimumBoxWidth(m_caption);
+    if (!details.isEmpty()) {
+        width = std::max(width, kDetailsLineCharacters *
+                                    QFontMetrics(box.font()).horizontalAdvance(QChar(0x4E2D)));
+    }
+    if (auto* buttons = box.findChild<QDialogButtonBox*>(); buttons != nullptr && box.layout()) {
+        const QMargins margins = box.layout()->contentsMargins();
+        buttons->setMinimumWidth(width - margins.left() - margins.right());
+    }
     box.exec();
 }
 
