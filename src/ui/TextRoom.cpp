@@ -27,6 +27,9 @@ constexpr int kGap = 4;
 /// Space kept inside the frame of a group box: its two etched lines and one
 /// clear pixel, as close as the templates themselves put texts.
 constexpr int kFrameMargin = 3;
+/// Space a text that grows keeps inside a frame where there is room for it:
+/// six pixels, as the templates keep their texts from the frames mostly.
+constexpr int kRoomyFrameMargin = 6;
 /// Room a text keeps from the bevel of its push button on either side.
 constexpr int kButtonTextMargin = 2;
 /// The edit field of a combo box shows its text after a margin of 2 pixels
@@ -83,7 +86,7 @@ struct Reach {
     int frameTop = 0;
 };
 
-Reach FreeReach(const QWidget& dialog, const QWidget& control) {
+Reach FreeReach(const QWidget& dialog, const QWidget& control, int frameMargin = kFrameMargin) {
     const QRect own = control.geometry();
     Reach reach{0, dialog.width(), 0, dialog.height()};
     for (const QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -93,8 +96,8 @@ Reach FreeReach(const QWidget& dialog, const QWidget& control) {
         const QRect rect = other->geometry();
         if (Frames(*other, own)) {
             const int title = QFontMetrics(other->font()).height();
-            reach.left = std::max(reach.left, rect.left() + kFrameMargin);
-            reach.right = std::min(reach.right, rect.left() + rect.width() - kFrameMargin);
+            reach.left = std::max(reach.left, rect.left() + frameMargin);
+            reach.right = std::min(reach.right, rect.left() + rect.width() - frameMargin);
             reach.top = std::max(reach.top, rect.top() + title);
             reach.frameTop = std::max(reach.frameTop, rect.top() + title / 2 + kFrameMargin);
             reach.bottom = std::min(reach.bottom, rect.top() + rect.height() - kFrameMargin);
@@ -273,6 +276,17 @@ void MakeRoomForTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {
         } else {
             const bool rightAligned =
                 label != nullptr && (label->alignment() & Qt::AlignRight) != 0;
+            // A text that must grow keeps clear of the frame around it where
+            // it can, growing the other way first; only where that is not
+            // enough does it go up to the frame.
+            if (needed > width) {
+                const Reach roomy = FreeReach(dialog, *control, kRoomyFrameMargin);
+                FitSpan(left, width, needed, roomy.left, roomy.right, rightAligned);
+                if (width < needed) {
+                    left = old.left();
+                    width = old.width();
+                }
+            }
             FitSpan(left, width, needed, reach.left, reach.right, rightAligned);
         }
         const QRect grown(left, top, width, height);
