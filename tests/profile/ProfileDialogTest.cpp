@@ -14,6 +14,7 @@
 #include "profile/ModuleRecords.h"
 #include "support/TestFiles.h"
 #include "ui/ConfigToolDlg.h"
+#include "ui/MainWindowFixture.h"
 #include "ui/SettingTabCtrl.h"
 #include "ui/UiTestSupport.h"
 
@@ -34,33 +35,24 @@ protected:
         test::WriteConfigFile(Dir() / "confight.ini", values);
         ConfigLocations locations;
         locations.exeDir = Dir();
-        m_dialog = std::make_unique<ConfigToolDlg>(ConfigToolDlgServices{
-            m_link, m_reporter, m_ini, m_config, Dir() / "confight.ini", locations,
-            []() -> std::optional<std::string> { return kModuleId; }, Language::Chinese,
-            Dir() / "module.img"});
-        m_dialog->InitDialog();
+        m_window.OpenWith(Dir() / "confight.ini", locations,
+                          {[]() -> std::optional<std::string> { return kModuleId; },
+                           Language::Chinese, Dir() / "module.img"});
     }
 
     fs::path Dir() const { return m_scratch.Path(); }
 
     void Find() {
-        m_dialog->OnFindModule();
+        m_window.Dialog().OnFindModule();
         ASSERT_TRUE(m_reporter.Messages().empty());
     }
 
-    std::vector<std::string> LogLines() const {
-        std::vector<std::string> lines;
-        const auto* list = m_dialog->Controls().Get<QListWidget>(kIdcLog);
-        for (int i = 0; i < list->count(); ++i) {
-            lines.push_back(list->item(i)->text().toStdString());
-        }
-        return lines;
-    }
+    std::vector<std::string> LogLines() const { return m_window.LogLines(); }
 
     std::string Saved() {
         const fs::path file = Dir() / "saved.yaml";
         m_reporter.Clear();
-        m_dialog->SaveProfile(file);
+        m_window.Dialog().SaveProfile(file);
         EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"方案保存完成"});
         return test::ReadFile(file);
     }
@@ -71,25 +63,23 @@ protected:
     VirtualModule m_module;
     RecordingReporter m_reporter;
     ModuleLink m_link{m_module, m_reporter};
-    IniFile m_ini;
-    ToolConfig m_config;
-    std::unique_ptr<ConfigToolDlg> m_dialog;
+    test::MainWindow m_window{m_link, m_reporter};
 };
 
 TEST_F(ProfileDialogTest, TheContextMenuOffersLoadAndSave) {
     std::vector<std::string> texts;
-    for (const QAction* action : m_dialog->actions()) {
+    for (const QAction* action : m_window.Dialog().actions()) {
         texts.push_back(action->text().toStdString());
     }
     EXPECT_NE(std::find(texts.begin(), texts.end(), "载入方案(&L)..."), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "保存方案(&S)..."), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "读取模块"), texts.end());
-    EXPECT_EQ(m_dialog->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(m_window.Dialog().contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
 TEST_F(ProfileDialogTest, LoadWritesTheProfileLogsEachKeyAndShowsTheParameters) {
     Find();
-    m_dialog->LoadProfile(kExample);
+    m_window.Dialog().LoadProfile(kExample);
     EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"方案写入完成"});
     const std::vector<std::string> log = {
         "KEY-1 = c+CTRL", "KEY-2 = v+CTRL", "KEY-3 = CTRL+ALT+ENTER",      "KEY-4 = WIN+TAB",
@@ -101,9 +91,10 @@ TEST_F(ProfileDialogTest, LoadWritesTheProfileLogsEachKeyAndShowsTheParameters) 
                                          0x28, 0x03, 0x08, 0x2B, 0x04, 0x20, 0x20, 0x45,
                                          0x01, 0x00, 0x46, 0x60, 0x03, 0x87, 0x03, 0x00}));
     EXPECT_EQ(memory[12], 20);
-    EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcWorkMode)->currentIndex(), 4);
-    EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcLongPress)->currentIndex(), 1);
-    EXPECT_EQ(m_dialog->Controls().Get<QLineEdit>(kIdcDebounce)->text(), QStringLiteral("20"));
+    EXPECT_EQ(m_window.Dialog().Controls().Get<QComboBox>(kIdcWorkMode)->currentIndex(), 4);
+    EXPECT_EQ(m_window.Dialog().Controls().Get<QComboBox>(kIdcLongPress)->currentIndex(), 1);
+    EXPECT_EQ(m_window.Dialog().Controls().Get<QLineEdit>(kIdcDebounce)->text(),
+              QStringLiteral("20"));
 
     // Saved again, the profile gives the same actions in the same words.
     const std::string saved = Saved();
@@ -118,7 +109,7 @@ TEST_F(ProfileDialogTest, ABrokenProfileIsReportedInOneMessageAndWritesNothing) 
     const fs::path file = Dir() / "broken.yaml";
     test::WriteFile(file, "keys:\n  65: {gamepad: {}}\n  1: {mouse: {move: up, pixels: 200}}\n");
     const VirtualModule::Memory before = m_module.MemoryBytes();
-    m_dialog->LoadProfile(file);
+    m_window.Dialog().LoadProfile(file);
     const std::string name = file.string();
     EXPECT_EQ(m_reporter.Messages(),
               std::vector<std::string>{
@@ -130,7 +121,7 @@ TEST_F(ProfileDialogTest, ABrokenProfileIsReportedInOneMessageAndWritesNothing) 
 }
 
 TEST_F(ProfileDialogTest, LoadNeedsTheModuleOpen) {
-    m_dialog->LoadProfile(kExample);
+    m_window.Dialog().LoadProfile(kExample);
     EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"模块不在线"});
     EXPECT_EQ(m_module.MemoryBytes(), VirtualModule::FactoryMemory());
 }
@@ -139,18 +130,18 @@ TEST_F(ProfileDialogTest, LoadNeedsTheModuleOpen) {
 // logged description, the parameters as sent, and a factory reset.
 TEST_F(ProfileDialogTest, TheButtonsWritesAreRecordedForSave) {
     Find();
-    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1024)->click();  // Esc
-    m_dialog->Controls().Get<QComboBox>(kIdcKeySlot)->setCurrentIndex(1);
-    m_dialog->OnWriteKey();
-    m_dialog->Controls().Get<QLineEdit>(kIdcDebounce)->setText(QStringLiteral("33"));
-    m_dialog->OnWriteParameters();
+    m_window.Dialog().TabHost().Page(0)->Controls().Get<QRadioButton>(1024)->click();  // Esc
+    m_window.Dialog().Controls().Get<QComboBox>(kIdcKeySlot)->setCurrentIndex(1);
+    m_window.Dialog().OnWriteKey();
+    m_window.Dialog().Controls().Get<QLineEdit>(kIdcDebounce)->setText(QStringLiteral("33"));
+    m_window.Dialog().OnWriteParameters();
     std::string saved = Saved();
     EXPECT_NE(saved.find("parameters:\n  work-mode: 4\n  long-press-repeat: no\n  debounce: 33\n"
                          "keys:\n  2: {raw: {type: 0, code: [00, 29]}}  # ESC\n"),
               std::string::npos)
         << saved;
 
-    m_dialog->OnFactoryReset();
+    m_window.Dialog().OnFactoryReset();
     saved = Saved();
     EXPECT_NE(saved.find("\nfactory-reset: true\nkeys: {}\n"), std::string::npos) << saved;
 }
@@ -164,7 +155,7 @@ TEST_F(ProfileDialogTest, LoadWarnsOfKeysBeyondKeyNumAndWritesThem) {
                     "factory-reset: true\n"
                     "parameters: {baud: 3, work-mode: 1, long-press-repeat: yes, debounce: 90}\n"
                     "keys:\n  9: {gamepad: {button: 2}}\n  64: {raw: {record: [01, 02, 03]}}\n");
-    m_dialog->LoadProfile(file);
+    m_window.Dialog().LoadProfile(file);
     EXPECT_EQ(m_reporter.Messages(),
               (std::vector<std::string>{
                   file.string() + ": KEY-9, KEY-64：超出配置的按键数（KeyNum 8），仍照样写入",
@@ -174,8 +165,8 @@ TEST_F(ProfileDialogTest, LoadWarnsOfKeysBeyondKeyNumAndWritesThem) {
     EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + 217, memory.begin() + 220),
               (std::vector<std::uint8_t>{0x01, 0x02, 0x03}));
     EXPECT_EQ(memory[2], 3);
-    EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcBaud)->currentIndex(), 3);
-    EXPECT_EQ(m_dialog->Controls().Get<QComboBox>(kIdcWorkMode)->currentIndex(), 1);
+    EXPECT_EQ(m_window.Dialog().Controls().Get<QComboBox>(kIdcBaud)->currentIndex(), 3);
+    EXPECT_EQ(m_window.Dialog().Controls().Get<QComboBox>(kIdcWorkMode)->currentIndex(), 1);
 }
 
 // --- Reading the module back -------------------------------------------------
@@ -185,7 +176,7 @@ TEST_F(ProfileDialogTest, ReadModuleLogsTheParametersAndTheKeysOfTheWindow) {
     m_module.MemoryBytes()[28 + 3 * 2 + 1] = 0x04;
     m_module.MemoryBytes()[28 + 3 * 2 + 2] = 0x00;
     Find();
-    m_dialog->OnReadModule();
+    m_window.Dialog().OnReadModule();
     EXPECT_TRUE(m_reporter.Messages().empty());
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{"波特率：2（9600）", "工作模式：4（键鼠游戏柄组合）",
@@ -198,8 +189,8 @@ TEST_F(ProfileDialogTest, ReadModuleLogsTheParametersAndTheKeysOfTheWindow) {
 TEST_F(ProfileDialogTest, ReadModuleSaysWhichKeysTheModuleWouldNotGive) {
     m_module.SetFaults({.readAnswer = EmulatedModule::ReadAnswer::FirstBlockOnly});
     Find();
-    m_config.KeyNum = 30;
-    m_dialog->OnReadModule();
+    m_window.Config().KeyNum = 30;
+    m_window.Dialog().OnReadModule();
     EXPECT_EQ(m_reporter.Messages(),
               std::vector<std::string>{"KEY-13 … KEY-30 无法读取：模块不回答地址 64 的读取"});
     const std::vector<std::string> log = LogLines();
@@ -208,7 +199,7 @@ TEST_F(ProfileDialogTest, ReadModuleSaysWhichKeysTheModuleWouldNotGive) {
 }
 
 TEST_F(ProfileDialogTest, ReadModuleNeedsTheModuleOpen) {
-    m_dialog->OnReadModule();
+    m_window.Dialog().OnReadModule();
     EXPECT_EQ(m_reporter.Messages(), std::vector<std::string>{"模块不在线"});
     EXPECT_TRUE(LogLines().empty());
 }
@@ -217,7 +208,7 @@ TEST_F(ProfileDialogTest, ReadModuleNeedsTheModuleOpen) {
 // leads to it.
 TEST_F(ProfileDialogTest, SaveRefusesTheFilesTheWindowUses) {
     Find();
-    m_dialog->OnWriteKey();
+    m_window.Dialog().OnWriteKey();
     const fs::path record = ModuleRecordFile();
     const fs::path image = Dir() / "module.img";
     test::WriteFile(image, std::string(256, '\0'));
@@ -239,7 +230,7 @@ TEST_F(ProfileDialogTest, SaveRefusesTheFilesTheWindowUses) {
         SCOPED_TRACE(c.name);
         const std::string before = test::ReadFile(c.file);
         m_reporter.Clear();
-        m_dialog->SaveProfile(c.target);
+        m_window.Dialog().SaveProfile(c.target);
         EXPECT_EQ(
             m_reporter.Messages(),
             std::vector<std::string>{c.target.string() + " 是" + c.what + "（" + c.file.string() +
@@ -257,11 +248,11 @@ TEST_F(ProfileDialogTest, AWriteTheRecordCouldNotTakeIsRefused) {
     std::string error;
     ASSERT_TRUE(store.Save(error)) << error;
     const VirtualModule::Memory before = m_module.MemoryBytes();
-    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1024)->click();  // Esc
-    m_dialog->OnWriteKey();
-    m_dialog->OnWriteParameters();
-    m_dialog->OnFactoryReset();
-    m_dialog->LoadProfile(kExample);
+    m_window.Dialog().TabHost().Page(0)->Controls().Get<QRadioButton>(1024)->click();  // Esc
+    m_window.Dialog().OnWriteKey();
+    m_window.Dialog().OnWriteParameters();
+    m_window.Dialog().OnFactoryReset();
+    m_window.Dialog().LoadProfile(kExample);
     ASSERT_EQ(m_reporter.Messages().size(), 4u);
     EXPECT_NE(m_reporter.Messages()[0].find("什么也没有写入模块"), std::string::npos);
     EXPECT_EQ(m_module.MemoryBytes(), before);
@@ -269,7 +260,7 @@ TEST_F(ProfileDialogTest, AWriteTheRecordCouldNotTakeIsRefused) {
 }
 
 TEST_F(ProfileDialogTest, SaveWithoutARecordSaysSo) {
-    m_dialog->SaveProfile(Dir() / "nothing.yaml");
+    m_window.Dialog().SaveProfile(Dir() / "nothing.yaml");
     EXPECT_EQ(m_reporter.Messages(),
               std::vector<std::string>{"模块 image:/test/module.img 没有任何记录。"});
     EXPECT_FALSE(fs::exists(Dir() / "nothing.yaml"));

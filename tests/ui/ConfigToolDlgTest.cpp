@@ -28,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "MainWindowFixture.h"
 #include "UiTestSupport.h"
 #include "config/IniFile.h"
 #include "config/ToolConfig.h"
@@ -36,6 +37,9 @@
 #include "device/ModuleLink.h"
 #include "device/VirtualModule.h"
 #include "editors/GamePadSettingDig.h"
+#include "editors/GamepadAction.h"
+#include "editors/KeyboardAction.h"
+#include "editors/MouseAction.h"
 #include "ui/AboutDlg.h"
 #include "ui/ConfigToolDlg.h"
 #include "ui/SettingTabCtrl.h"
@@ -58,6 +62,10 @@ void PressInto(QLineEdit& entry) {
         QApplication::sendEvent(&entry, &event);
     }
 }
+
+/// Keys of the keyboard page that the tests compose with.
+constexpr int kEnterRadio = keyboard_ids::kSpecialFirst;        ///< "Enter"
+constexpr int kPlayPauseRadio = keyboard_ids::kMediaFirst + 6;  ///< "暂停/播放"
 
 constexpr const char* kCommandWriteError =
     "写命令错误，请检查模块是否在线，或者重新点击查找设备再试。";
@@ -82,66 +90,41 @@ private:
 /// temporary directory (or none) and a recording reporter.
 class MainDialogTest : public ::testing::Test {
 protected:
-    std::filesystem::path ConfigPath() const {
-        return std::filesystem::path(m_dir.path().toStdU16String()) / "confight.ini";
-    }
+    std::filesystem::path ConfigPath() const { return m_window.ConfigPath(); }
 
     /// Opens the dialog with a configuration file holding `values`, or with
     /// no file at all.
     ConfigToolDlg& Open(const std::optional<test::ConfigValues>& values = test::ConfigValues{}) {
-        if (values) {
-            test::WriteConfigFile(ConfigPath(), *values);
-        }
-        ConfigLocations locations;
-        locations.exeDir = ConfigPath().parent_path();
-        m_dialog = std::make_unique<ConfigToolDlg>(
-            ConfigToolDlgServices{m_link, m_reporter, m_ini, m_config, ConfigPath(), locations});
-        m_dialog->InitDialog();
-        return *m_dialog;
+        return m_window.Open(values);
     }
 
     /// Opens the dialog and identifies the module.
     ConfigToolDlg& OpenAndFind(const test::ConfigValues& values = {}) {
         Open(values);
-        m_dialog->OnFindModule();
+        Dialog().OnFindModule();
         EXPECT_THAT(m_reporter.Messages(), IsEmpty());
         m_module.ClearCalls();
-        return *m_dialog;
+        return Dialog();
     }
+
+    ConfigToolDlg& Dialog() const { return m_window.Dialog(); }
 
     template <class T>
     T& Control(int id) const {
-        T* control = m_dialog->Controls().Get<T>(id);
-        EXPECT_NE(control, nullptr) << "control " << id;
-        return *control;
+        return m_window.Control<T>(id);
     }
 
     template <class T>
     T& PageControl(int page, int id) const {
-        T* control = m_dialog->TabHost().Page(page)->Controls().Get<T>(id);
-        EXPECT_NE(control, nullptr) << "page " << page << " control " << id;
-        return *control;
+        return m_window.PageControl<T>(page, id);
     }
 
-    QComboBox& Combo(int id) const { return Control<QComboBox>(id); }
-    QPushButton& Button(int id) const { return Control<QPushButton>(id); }
-
+    QComboBox& Combo(int id) const { return m_window.Combo(id); }
+    QPushButton& Button(int id) const { return m_window.Button(id); }
     static std::vector<std::string> Items(const QComboBox& combo) {
-        std::vector<std::string> items;
-        for (int i = 0; i < combo.count(); ++i) {
-            items.push_back(combo.itemText(i).toStdString());
-        }
-        return items;
+        return test::MainWindow::Items(combo);
     }
-
-    std::vector<std::string> LogLines() const {
-        std::vector<std::string> lines;
-        const auto& list = Control<QListWidget>(kIdcLog);
-        for (int i = 0; i < list.count(); ++i) {
-            lines.push_back(list.item(i)->text().toStdString());
-        }
-        return lines;
-    }
+    std::vector<std::string> LogLines() const { return m_window.LogLines(); }
 
     Bytes ModuleBytes(std::size_t address, std::size_t count) const {
         const auto& memory = m_module.MemoryBytes();
@@ -154,15 +137,12 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    void SelectTab(int index) { m_dialog->TabHost().TabBar().setCurrentIndex(index); }
+    void SelectTab(int index) { Dialog().TabHost().TabBar().setCurrentIndex(index); }
 
-    QTemporaryDir m_dir;
     RefusableModule m_module;
     RecordingReporter m_reporter;
     ModuleLink m_link{m_module, m_reporter};
-    IniFile m_ini;
-    ToolConfig m_config;
-    std::unique_ptr<ConfigToolDlg> m_dialog;
+    test::MainWindow m_window{m_link, m_reporter};
 };
 
 // --- Initialisation -------------------------------------------------------
@@ -176,10 +156,10 @@ TEST_F(MainDialogTest, OpensWithTemplateControlsAndConfiguredValues) {
     values.keyDelay = 55;
     Open(values);
 
-    EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Vantrel V2.0 Dize"));
-    EXPECT_FALSE(m_dialog->windowIcon().isNull());
+    EXPECT_EQ(Dialog().windowTitle(), QStringLiteral("Vantrel V2.0 Dize"));
+    EXPECT_FALSE(Dialog().windowIcon().isNull());
     EXPECT_THAT(m_reporter.Messages(), IsEmpty());
-    EXPECT_TRUE(m_dialog->ConfigPresent());
+    EXPECT_TRUE(Dialog().ConfigPresent());
 
     EXPECT_EQ(Combo(kIdcBaud).currentIndex(), 1);
     EXPECT_EQ(Combo(kIdcWorkMode).currentIndex(), 3);
@@ -208,12 +188,12 @@ TEST_F(MainDialogTest, OpensWithTemplateControlsAndConfiguredValues) {
         EXPECT_TRUE(Combo(id).isHidden()) << id;
         EXPECT_FALSE(Combo(id).isEnabled()) << id;
     }
-    for (QPushButton* button : m_dialog->findChildren<QPushButton*>()) {
+    for (QPushButton* button : Dialog().findChildren<QPushButton*>()) {
         EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
         EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
     }
 
-    SettingTabCtrl& tab = m_dialog->TabHost();
+    SettingTabCtrl& tab = Dialog().TabHost();
     ASSERT_EQ(tab.PageCount(), 2);
     EXPECT_EQ(tab.TabBar().tabText(0), QStringLiteral("键盘"));
     EXPECT_EQ(tab.TabBar().tabText(1), QStringLiteral("鼠标"));
@@ -227,7 +207,7 @@ TEST_F(MainDialogTest, MissingConfigurationIsReportedAndDefaultsApply) {
     // The message names the file looked for: the one of the option here.
     EXPECT_THAT(m_reporter.Messages(),
                 ElementsAre("配置文件丢失,请检查!\n查找过的文件：\n" + PathToUtf8(ConfigPath())));
-    EXPECT_FALSE(m_dialog->ConfigPresent());
+    EXPECT_FALSE(Dialog().ConfigPresent());
     EXPECT_EQ(Combo(kIdcBaud).currentIndex(), 0);
     EXPECT_EQ(Combo(kIdcWorkMode).currentIndex(), 2);
     EXPECT_EQ(Combo(kIdcTriggerLevel).currentIndex(), 0);
@@ -248,12 +228,12 @@ TEST_F(MainDialogTest, ConfiguredIndexOutOfRangeLeavesSelectorEmpty) {
 TEST_F(MainDialogTest, AboutItemIsOfferedOnTheWindow) {
     Open();
     bool found = false;
-    for (const QAction* action : m_dialog->actions()) {
+    for (const QAction* action : Dialog().actions()) {
         found = found || action->text() == QStringLiteral("关于 Vantrel V2.0(&A)...");
     }
 #ifndef _WIN32
     EXPECT_TRUE(found);
-    EXPECT_EQ(m_dialog->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(Dialog().contextMenuPolicy(), Qt::ActionsContextMenu);
 #endif
 }
 
@@ -276,7 +256,7 @@ std::map<std::string, QAction*> MenuBarActions(QMenuBar& bar) {
 // and does there what its button or the background's menu does.
 TEST_F(MainDialogTest, MenuBarOffersEveryCommand) {
     Open();
-    const std::map<std::string, QAction*> actions = MenuBarActions(m_dialog->MenuBar());
+    const std::map<std::string, QAction*> actions = MenuBarActions(Dialog().MenuBar());
     std::vector<std::string> names;
     for (const auto& [name, action] : actions) {
         names.push_back(name);
@@ -303,7 +283,7 @@ TEST_F(MainDialogTest, MenuBarOffersEveryCommand) {
     // Exit is the close box: the parameters are saved.
     Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("66"));
     actions.at("文件(&F)/退出(&X)")->trigger();
-    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Dialog().result(), QDialog::Rejected);
     IniFile saved;
     saved.SetFileName(ConfigPath());
     EXPECT_EQ(saved.GetInt("int", "KeyDelay", -1), 66);
@@ -318,12 +298,12 @@ TEST_F(MainDialogTest, EveryTextNamesTheSameVersion) {
         QStringLiteral("V") + QString::fromUtf8(version.substr(0, version.rfind('.')).data(),
                                                 static_cast<int>(version.rfind('.')));
     const QRegularExpression anyVersion(QStringLiteral("V\\d+\\.\\d+"));
-    AboutDlg about(m_dialog.get());
-    QStringList texts{m_dialog->windowTitle(), about.windowTitle()};
-    for (const QAction* action : m_dialog->actions()) {
+    AboutDlg about(&Dialog());
+    QStringList texts{Dialog().windowTitle(), about.windowTitle()};
+    for (const QAction* action : Dialog().actions()) {
         texts << action->text();
     }
-    for (const auto& [name, action] : MenuBarActions(m_dialog->MenuBar())) {
+    for (const auto& [name, action] : MenuBarActions(Dialog().MenuBar())) {
         texts << action->text();
     }
     for (const QLabel* label : about.findChildren<QLabel*>()) {
@@ -346,7 +326,7 @@ TEST_F(MainDialogTest, FindListsModuleAndKeySlotsAndTakesModeFromModule) {
     m_module.MemoryBytes()[3] = 1;  // work mode: single mouse
     m_module.MemoryBytes()[5] = 1;  // trigger level: high
 
-    m_dialog->OnFindModule();
+    Dialog().OnFindModule();
 
     EXPECT_THAT(m_reporter.Messages(), IsEmpty());
     EXPECT_THAT(Items(Combo(kIdcModule)), ElementsAre("MOVRA V2.0"));
@@ -362,7 +342,7 @@ TEST_F(MainDialogTest, FindListsModuleAndKeySlotsAndTakesModeFromModule) {
     }
 
     // A second find refills the selectors rather than appending to them.
-    m_dialog->OnFindModule();
+    Dialog().OnFindModule();
     EXPECT_THAT(Items(Combo(kIdcModule)), ElementsAre("MOVRA V2.0"));
     EXPECT_EQ(Combo(kIdcKeySlot).count(), 3);
 }
@@ -414,7 +394,7 @@ TEST_F(MainDialogTest, ModuleOfflineTellsWhyAndDisablesTheWriteButtons) {
         m_module.SetOpenRefusal(std::nullopt);
         OpenAndFind();  // the buttons were enabled by an earlier find
         c.unplug(m_module);
-        m_dialog->OnFindModule();
+        Dialog().OnFindModule();
         const std::vector<std::string>& messages = m_reporter.Messages();
         ASSERT_EQ(messages.size(), c.before.size() + 1) << testing::PrintToString(messages);
         EXPECT_TRUE(std::equal(c.before.begin(), c.before.end(), messages.begin()));
@@ -441,9 +421,7 @@ TEST_F(MainDialogTest, MissingConfigurationNamesEveryPlaceLookedIn) {
     locations.exeDir = dir / "bin";
     locations.userDir = dir / "user";
     locations.installedDefault = dir / "share" / "confight.ini";
-    ConfigToolDlg dialog(
-        ConfigToolDlgServices{m_link, m_reporter, m_ini, m_config, std::nullopt, locations});
-    dialog.InitDialog();
+    ConfigToolDlg& dialog = m_window.OpenWith(std::nullopt, locations);
     EXPECT_THAT(m_reporter.Messages(),
                 ElementsAre("配置文件丢失,请检查!\n查找过的文件：\n" +
                             PathToUtf8(dir / "bin" / "confight.ini") + "\n" +
@@ -458,7 +436,7 @@ TEST_F(MainDialogTest, MissingConfigurationNamesEveryPlaceLookedIn) {
 TEST_F(MainDialogTest, WithoutConfigurationEverySlotIsOfferedAndWritten) {
     Open(std::nullopt);
     m_reporter.Clear();
-    m_dialog->OnFindModule();
+    Dialog().OnFindModule();
     EXPECT_THAT(m_reporter.Messages(), IsEmpty());
     const std::vector<std::string> items = Items(Combo(kIdcKeySlot));
     ASSERT_EQ(items.size(), 64u);
@@ -469,7 +447,7 @@ TEST_F(MainDialogTest, WithoutConfigurationEverySlotIsOfferedAndWritten) {
         EXPECT_TRUE(Button(id).isEnabled()) << id;
     }
 
-    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1023)->click();
+    Dialog().TabHost().Page(0)->Controls().Get<QRadioButton>(kEnterRadio)->click();
     Combo(kIdcKeySlot).setCurrentIndex(63);
     Button(kIdcWriteKey).click();
     EXPECT_THAT(m_reporter.Messages(), IsEmpty());
@@ -480,7 +458,7 @@ TEST_F(MainDialogTest, WithoutConfigurationEverySlotIsOfferedAndWritten) {
 TEST_F(MainDialogTest, WrongMarkerLeavesButtonsEnabledAndSelectorsAsTheyWere) {
     Open();
     m_module.MemoryBytes()[0] = 0x00;
-    m_dialog->OnFindModule();
+    Dialog().OnFindModule();
     EXPECT_THAT(m_reporter.Messages(), ElementsAre("此模块非法，请检查！"));
     for (int id : {kIdcWriteParameters, kIdcFactoryReset, kIdcWriteKey}) {
         EXPECT_TRUE(Button(id).isEnabled()) << id;
@@ -505,39 +483,43 @@ TEST_F(MainDialogTest, KeyWriteOnEachTabWritesTheRecordAndLogsIt) {
         {"keyboard: Ctrl+Enter",
          0,
          [](SettingPage& page) {
-             page.Controls().Get<QCheckBox>(1016)->setChecked(true);
-             page.Controls().Get<QRadioButton>(1023)->click();
+             page.Controls().Get<QCheckBox>(keyboard_ids::kCtrl)->setChecked(true);
+             page.Controls().Get<QRadioButton>(kEnterRadio)->click();
          },
          {0x02, 0x01, 0x28},
          "KEY-3 = CTRL+ENTER"},
         // A multimedia key takes no modifier: Ctrl, still checked, is not sent.
         {"keyboard: play-pause with Ctrl",
          0,
-         [](SettingPage& page) { page.Controls().Get<QRadioButton>(1061)->click(); },
+         [](SettingPage& page) { page.Controls().Get<QRadioButton>(kPlayPauseRadio)->click(); },
          {0x02, 0x20, 0x20},
          "KEY-3 = PP"},
         // The character entry keeps its reading: the first character is encoded.
         {"keyboard: typed text",
          0,
          [](SettingPage& page) {
-             page.Controls().Get<QCheckBox>(1016)->setChecked(false);
-             PressInto(*page.Controls().Get<QLineEdit>(1020));
-             page.Controls().Get<QLineEdit>(1020)->setText(QStringLiteral("ab"));
+             page.Controls().Get<QCheckBox>(keyboard_ids::kCtrl)->setChecked(false);
+             PressInto(*page.Controls().Get<QLineEdit>(keyboard_ids::kCharEntry));
+             page.Controls()
+                 .Get<QLineEdit>(keyboard_ids::kCharEntry)
+                 ->setText(QStringLiteral("ab"));
          },
          {0x02, 0x40, 0x04},
          "KEY-3 = ab"},
         {"mouse: right button",
          1,
-         [](SettingPage& page) { page.Controls().Get<QCheckBox>(1073)->setChecked(true); },
+         [](SettingPage& page) {
+             page.Controls().Get<QCheckBox>(mouse_ids::kRightButton)->setChecked(true);
+         },
          {0x42, 0x42, 0x00},
          "KEY-3 = MRKey"},
         {"mouse: left button and move right",
          1,
          [](SettingPage& page) {
-             page.Controls().Get<QCheckBox>(1071)->setChecked(true);
-             page.Controls().Get<QCheckBox>(1073)->setChecked(false);
-             page.Controls().Get<QRadioButton>(1078)->click();
-             page.Controls().Get<QLineEdit>(1082)->setText(QStringLiteral("5"));
+             page.Controls().Get<QCheckBox>(mouse_ids::kLeftButton)->setChecked(true);
+             page.Controls().Get<QCheckBox>(mouse_ids::kRightButton)->setChecked(false);
+             page.Controls().Get<QRadioButton>(mouse_ids::kMoveRight)->click();
+             page.Controls().Get<QLineEdit>(mouse_ids::kRightPixels)->setText(QStringLiteral("5"));
          },
          {0x42, 0x19, 0x05},
          "KEY-3 = MLKey+Move Right(5)Pixel"},
@@ -546,10 +528,10 @@ TEST_F(MainDialogTest, KeyWriteOnEachTabWritesTheRecordAndLogsIt) {
     for (const KeyWriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         SelectTab(c.tab);
-        ASSERT_EQ(m_dialog->TabHost().ActiveIndex(), c.tab);
-        c.compose(*m_dialog->TabHost().Page(c.tab));
+        ASSERT_EQ(Dialog().TabHost().ActiveIndex(), c.tab);
+        c.compose(*Dialog().TabHost().Page(c.tab));
         Combo(kIdcKeySlot).setCurrentIndex(2);
-        m_dialog->ClearLog();
+        Dialog().ClearLog();
 
         Button(kIdcWriteKey).click();
 
@@ -563,54 +545,59 @@ TEST_F(MainDialogTest, GamepadPageWritesActionTypeTwo) {
     // The dialog adds no gamepad tab; a third page shows how index 2 is taken.
     OpenAndFind();
     ASSERT_EQ(
-        m_dialog->TabHost().AddPage(GamePadSettingDig::Class(), QStringLiteral("游戏柄"), 132, 0),
+        Dialog().TabHost().AddPage(GamePadSettingDig::Class(), QStringLiteral("游戏柄"), 132, 0),
         2);
     SelectTab(2);
-    m_dialog->TabHost().Page(2)->Controls().Get<QRadioButton>(1085)->click();
+    Dialog()
+        .TabHost()
+        .Page(2)
+        ->Controls()
+        .Get<QRadioButton>(gamepad_ids::kFirstButton + 2)
+        ->click();
     Combo(kIdcKeySlot).setCurrentIndex(0);
-    m_dialog->OnWriteKey();
+    Dialog().OnWriteKey();
     EXPECT_EQ(ModuleBytes(28, 3), (Bytes{0x80, 0x03, 0x00}));
     EXPECT_THAT(LogLines(), ElementsAre("KEY-1 = GameKey3"));
 }
 
 TEST_F(MainDialogTest, LogLinesKeepTheirOrderAndClearStartsOver) {
     OpenAndFind();
-    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1023)->click();
+    Dialog().TabHost().Page(0)->Controls().Get<QRadioButton>(kEnterRadio)->click();
     for (int slot : {2, 0, 1}) {
         Combo(kIdcKeySlot).setCurrentIndex(slot);
-        m_dialog->OnWriteKey();
+        Dialog().OnWriteKey();
     }
     EXPECT_THAT(LogLines(), ElementsAre("KEY-3 = ENTER", "KEY-1 = ENTER", "KEY-2 = ENTER"));
-    EXPECT_EQ(m_dialog->LogCount(), 3);
+    EXPECT_EQ(Dialog().LogCount(), 3);
 
     Button(kIdcClearLog).click();
     EXPECT_THAT(LogLines(), IsEmpty());
-    EXPECT_EQ(m_dialog->LogCount(), 0);
-    m_dialog->AddLogLine(QStringLiteral("B"));
-    m_dialog->AddLogLine(QStringLiteral("A"));
+    EXPECT_EQ(Dialog().LogCount(), 0);
+    Dialog().AddLogLine(QStringLiteral("B"));
+    Dialog().AddLogLine(QStringLiteral("A"));
     EXPECT_THAT(LogLines(), ElementsAre("B", "A"));
 }
 
 TEST_F(MainDialogTest, ClearingAnEmptyLogChangesNothing) {
     Open();
-    m_dialog->OnClearLog();
+    Dialog().OnClearLog();
     EXPECT_THAT(LogLines(), IsEmpty());
-    EXPECT_EQ(m_dialog->LogCount(), 0);
+    EXPECT_EQ(Dialog().LogCount(), 0);
 }
 
 // The log scrolls to each line as it is added, however long it grows.
 TEST_F(MainDialogTest, LogShowsItsNewestLine) {
     Open();
-    m_dialog->show();
+    Dialog().show();
     const auto& log = Control<QListWidget>(kIdcLog);
     for (int line = 1; line <= 60; ++line) {
-        m_dialog->AddLogLine(QStringLiteral("KEY-%1 = ENTER").arg(line));
+        Dialog().AddLogLine(QStringLiteral("KEY-%1 = ENTER").arg(line));
         const QRect newest = log.visualItemRect(log.item(log.count() - 1));
         ASSERT_TRUE(log.viewport()->rect().contains(newest)) << "line " << line;
     }
     EXPECT_FALSE(log.viewport()->rect().intersects(log.visualItemRect(log.item(0))));
     EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
-    m_dialog->hide();
+    Dialog().hide();
 }
 
 TEST_F(MainDialogTest, FailedKeyWriteShowsTwoMessagesAndLogsNothing) {
@@ -618,7 +605,7 @@ TEST_F(MainDialogTest, FailedKeyWriteShowsTwoMessagesAndLogsNothing) {
     VirtualModule::Faults faults;
     faults.dataWriteFailsAt = 1;
     m_module.SetFaults(faults);
-    m_dialog->OnWriteKey();
+    Dialog().OnWriteKey();
     EXPECT_THAT(m_reporter.Messages(), ElementsAre("写数据错误", "设置失败!!"));
     EXPECT_THAT(LogLines(), IsEmpty());
 }
@@ -645,13 +632,13 @@ TEST_F(MainDialogTest, KeyWriteWithoutKeySlotIsRefused) {
         values.keyNum = c.keyNum;
         Open(values);
         if (c.find) {
-            m_dialog->OnFindModule();
+            Dialog().OnFindModule();
         }
         m_reporter.Clear();
         m_module.ClearCalls();
         const auto before = m_module.MemoryBytes();
 
-        m_dialog->OnWriteKey();
+        Dialog().OnWriteKey();
 
         EXPECT_THAT(m_reporter.Messages(), ElementsAre("请先选择按键"));
         EXPECT_THAT(m_module.Calls(), IsEmpty());
@@ -663,11 +650,11 @@ TEST_F(MainDialogTest, KeyWriteWithoutKeySlotIsRefused) {
 TEST_F(MainDialogTest, EntryThePageRefusesIsNotWritten) {
     OpenAndFind();
     SelectTab(1);
-    SettingPage& mouse = *m_dialog->TabHost().Page(1);
-    mouse.Controls().Get<QRadioButton>(1076)->click();
-    mouse.Controls().Get<QLineEdit>(1080)->setText(QStringLiteral("128"));
+    SettingPage& mouse = *Dialog().TabHost().Page(1);
+    mouse.Controls().Get<QRadioButton>(mouse_ids::kMoveDown)->click();
+    mouse.Controls().Get<QLineEdit>(mouse_ids::kDownPixels)->setText(QStringLiteral("128"));
 
-    m_dialog->OnWriteKey();
+    Dialog().OnWriteKey();
 
     EXPECT_THAT(m_reporter.Messages(), ElementsAre("向下像素移动数值设置过大,设置值不应超过127"));
     EXPECT_THAT(m_module.Calls(), IsEmpty());
@@ -678,8 +665,8 @@ TEST_F(MainDialogTest, EntryThePageRefusesIsNotWritten) {
 // is sent, naming the character (the first one of the entry's text).
 TEST_F(MainDialogTest, ACharacterWithoutUsageIsNotWritten) {
     OpenAndFind();
-    SettingPage& keyboard = *m_dialog->TabHost().Page(0);
-    QLineEdit& entry = *keyboard.Controls().Get<QLineEdit>(1020);
+    SettingPage& keyboard = *Dialog().TabHost().Page(0);
+    QLineEdit& entry = *keyboard.Controls().Get<QLineEdit>(keyboard_ids::kCharEntry);
     PressInto(entry);
     entry.setText(QStringLiteral("中文"));
     Combo(kIdcKeySlot).setCurrentIndex(1);
@@ -736,7 +723,7 @@ TEST_F(MainDialogTest, ParameterWriteSendsTheSelectors) {
     OpenAndFind(values);  // work mode 4 from the module, baud 0
     Combo(kIdcLongPress).setCurrentIndex(1);
     Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("70"));
-    m_dialog->OnWriteParameters();
+    Dialog().OnWriteParameters();
     EXPECT_THAT(m_reporter.Messages(), ElementsAre(" 配置写入完成"));
     // Addresses 2 (baud), 3 (work mode), 6 (long-press repeat), 12 (debounce).
     EXPECT_EQ(ModuleBytes(2, 11),
@@ -748,7 +735,7 @@ TEST_F(MainDialogTest, FailedParameterWriteShowsTwoMessages) {
     VirtualModule::Faults faults;
     faults.commandWriteFailsAt = 1;
     m_module.SetFaults(faults);
-    m_dialog->OnWriteParameters();
+    Dialog().OnWriteParameters();
     EXPECT_THAT(m_reporter.Messages(), ElementsAre(kCommandWriteError, "配置写入失败"));
 }
 
@@ -758,8 +745,8 @@ TEST_F(MainDialogTest, FactoryResetRestoresControlsTableAndFindsAgain) {
     test::ConfigValues values;
     values.keyNum = 4;
     OpenAndFind(values);
-    m_dialog->TabHost().Page(0)->Controls().Get<QRadioButton>(1023)->click();
-    m_dialog->OnWriteKey();  // KEY-1 = ENTER
+    Dialog().TabHost().Page(0)->Controls().Get<QRadioButton>(kEnterRadio)->click();
+    Dialog().OnWriteKey();  // KEY-1 = ENTER
     ASSERT_EQ(ModuleBytes(28, 3), (Bytes{0x00, 0x00, 0x28}));
     Combo(kIdcKeySlot).setCurrentIndex(3);
     Combo(kIdcLongPress).setCurrentIndex(0);
@@ -806,7 +793,7 @@ TEST_F(MainDialogTest, FactoryResetFailures) {
         faults.dataWriteFailsAt = c.dataWriteFailsAt;
         m_module.SetFaults(faults);
 
-        m_dialog->OnFactoryReset();
+        Dialog().OnFactoryReset();
 
         EXPECT_EQ(m_reporter.Messages(), c.messages);
         EXPECT_EQ(Control<QLineEdit>(kIdcDebounce).text(),
@@ -828,7 +815,7 @@ TEST_F(MainDialogTest, EscapeSavesTheFiveParameters) {
 
     test::PressKey(Control<QLineEdit>(kIdcDebounce), Qt::Key_Escape);
 
-    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Dialog().result(), QDialog::Rejected);
     IniFile saved;
     saved.SetFileName(ConfigPath());
     EXPECT_EQ(saved.GetInt("int", "KeyHold", -1), 0);
@@ -841,9 +828,9 @@ TEST_F(MainDialogTest, EscapeSavesTheFiveParameters) {
 
 TEST_F(MainDialogTest, CloseBoxSavesLikeEscape) {
     Open();
-    m_dialog->show();
+    Dialog().show();
     Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("77"));
-    m_dialog->close();
+    Dialog().close();
     IniFile saved;
     saved.SetFileName(ConfigPath());
     EXPECT_EQ(saved.GetInt("int", "KeyDelay", -1), 77);
@@ -851,8 +838,8 @@ TEST_F(MainDialogTest, CloseBoxSavesLikeEscape) {
 
 TEST_F(MainDialogTest, EscapeWithoutConfigurationWritesNoFile) {
     Open(std::nullopt);
-    test::PressKey(*m_dialog, Qt::Key_Escape);
-    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    test::PressKey(Dialog(), Qt::Key_Escape);
+    EXPECT_EQ(Dialog().result(), QDialog::Rejected);
     EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
 }
 
@@ -866,16 +853,22 @@ TEST_F(MainDialogTest, EnterInAnEntryCommitsItAndMovesOn) {
         const char* typed;
     };
     const Case cases[] = {
-        {"debounce", -1, kIdcDebounce, "99"}, {"long press", -1, kIdcLongPress, "x"},
-        {"module", -1, kIdcModule, "MOVRA"},  {"key slot", -1, kIdcKeySlot, "KEY-9"},
-        {"character", 0, 1020, "a"},          {"HID code", 0, 1065, "300"},
-        {"up pixels", 1, 1079, "20"},         {"down pixels", 1, 1080, "5"},
-        {"left pixels", 1, 1081, "127"},      {"right pixels", 1, 1082, "0"},
-        {"wheel ticks", 1, 1090, "3"},        {"wheel direction", 1, 1091, "往后"},
+        {"debounce", -1, kIdcDebounce, "99"},
+        {"long press", -1, kIdcLongPress, "x"},
+        {"module", -1, kIdcModule, "MOVRA"},
+        {"key slot", -1, kIdcKeySlot, "KEY-9"},
+        {"character", 0, keyboard_ids::kCharEntry, "a"},
+        {"HID code", 0, keyboard_ids::kHidEntry, "300"},
+        {"up pixels", 1, mouse_ids::kUpPixels, "20"},
+        {"down pixels", 1, mouse_ids::kDownPixels, "5"},
+        {"left pixels", 1, mouse_ids::kLeftPixels, "127"},
+        {"right pixels", 1, mouse_ids::kRightPixels, "0"},
+        {"wheel ticks", 1, mouse_ids::kWheelTicks, "3"},
+        {"wheel direction", 1, mouse_ids::kWheelDirection, "往后"},
     };
     OpenAndFind();
-    m_dialog->show();
-    QApplication::setActiveWindow(m_dialog.get());
+    Dialog().show();
+    QApplication::setActiveWindow(&Dialog());
     const std::string before = FileText();
     for (const Case& c : cases) {
         for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -905,12 +898,12 @@ TEST_F(MainDialogTest, EnterInAnEntryCommitsItAndMovesOn) {
             int finished = 0;
             const QMetaObject::Connection counting =
                 QObject::connect(edit, &QLineEdit::editingFinished, [&finished]() { ++finished; });
-            m_dialog->setResult(-1);
+            Dialog().setResult(-1);
             test::PressKey(*entry, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             QObject::disconnect(counting);
 
-            EXPECT_EQ(m_dialog->result(), -1);
-            EXPECT_TRUE(m_dialog->isVisible());
+            EXPECT_EQ(Dialog().result(), -1);
+            EXPECT_TRUE(Dialog().isVisible());
             EXPECT_EQ(QApplication::focusWidget(), next);
             EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
             EXPECT_GE(finished, 1);
@@ -927,14 +920,15 @@ TEST_F(MainDialogTest, EnterOutsideEntriesAndButtonsEndsWithoutSaving) {
     Open();
     const std::string before = FileText();
     Control<QLineEdit>(kIdcDebounce).setText(QStringLiteral("99"));
-    QWidget* places[] = {m_dialog.get(), &Control<QListWidget>(kIdcLog),
-                         &PageControl<QWidget>(0, 1016), &PageControl<QWidget>(0, 1022)};
+    QWidget* places[] = {&Dialog(), &Control<QListWidget>(kIdcLog),
+                         &PageControl<QWidget>(0, keyboard_ids::kCtrl),
+                         &PageControl<QWidget>(0, keyboard_ids::kSpecialNone)};
     for (QWidget* place : places) {
         for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
             SCOPED_TRACE(place->metaObject()->className());
-            m_dialog->setResult(-1);
+            Dialog().setResult(-1);
             test::PressKey(*place, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-            EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(Dialog().result(), QDialog::Accepted);
         }
     }
     EXPECT_EQ(FileText(), before);
@@ -942,28 +936,29 @@ TEST_F(MainDialogTest, EnterOutsideEntriesAndButtonsEndsWithoutSaving) {
 
 TEST_F(MainDialogTest, EscapeInAnyFieldIsTheCancelCommand) {
     Open();
-    QWidget* places[] = {Combo(kIdcLongPress).lineEdit(),
-                         m_dialog->TabHost().Page(0)->Controls().Get<QLineEdit>(1065)};
+    QWidget* places[] = {
+        Combo(kIdcLongPress).lineEdit(),
+        Dialog().TabHost().Page(0)->Controls().Get<QLineEdit>(keyboard_ids::kHidEntry)};
     for (QWidget* place : places) {
         SCOPED_TRACE(place->metaObject()->className());
-        m_dialog->setResult(-1);
+        Dialog().setResult(-1);
         test::PressKey(*place, Qt::Key_Escape);
-        EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+        EXPECT_EQ(Dialog().result(), QDialog::Rejected);
     }
 }
 
 TEST_F(MainDialogTest, EnterOnAFocusedButtonPressesIt) {
     Open();
-    m_dialog->show();
-    m_dialog->AddLogLine(QStringLiteral("line"));
+    Dialog().show();
+    Dialog().AddLogLine(QStringLiteral("line"));
     Button(kIdcClearLog).setFocus();
-    m_dialog->setResult(-1);
+    Dialog().setResult(-1);
 
     test::PressKey(Button(kIdcClearLog), Qt::Key_Return);
 
     EXPECT_THAT(LogLines(), IsEmpty());
-    EXPECT_EQ(m_dialog->result(), -1);
-    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(Dialog().result(), -1);
+    EXPECT_TRUE(Dialog().isVisible());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "device/ModuleLink.h"
 #include "support/DoubleTest.h"
 #include "ui/ConfigToolDlg.h"
+#include "ui/MainWindowFixture.h"
 #include "ui/SettingTabCtrl.h"
 
 namespace vantrel {
@@ -34,49 +35,30 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        const std::filesystem::path config =
-            std::filesystem::path(m_dir.path().toStdU16String()) / "confight.ini";
         test::ConfigValues values;
         values.keyNum = 4;
-        test::WriteConfigFile(config, values);
-        ConfigLocations locations;
-        locations.exeDir = config.parent_path();
-        m_dialog = std::make_unique<ConfigToolDlg>(
-            ConfigToolDlgServices{m_link, m_reporter, m_ini, m_config, config, locations});
-        m_dialog->InitDialog();
+        m_window.Open(values);
     }
 
     template <class T>
     T& Control(int id) const {
-        T* control = m_dialog->Controls().Get<T>(id);
-        EXPECT_NE(control, nullptr) << "control " << id;
-        return *control;
+        return m_window.Control<T>(id);
     }
 
-    std::vector<std::string> LogLines() const {
-        std::vector<std::string> lines;
-        const auto& list = Control<QListWidget>(kIdcLog);
-        for (int i = 0; i < list.count(); ++i) {
-            lines.push_back(list.item(i)->text().toStdString());
-        }
-        return lines;
-    }
+    std::vector<std::string> LogLines() const { return m_window.LogLines(); }
 
     /// Ctrl+Enter on the keyboard page, for KEY-3.
     void ComposeCtrlEnterForKey3() {
-        SettingPage& page = *m_dialog->TabHost().Page(0);
+        SettingPage& page = *m_window.Dialog().TabHost().Page(0);
         page.Controls().Get<QCheckBox>(1016)->setChecked(true);
         page.Controls().Get<QRadioButton>(1023)->click();
         Control<QComboBox>(kIdcKeySlot).setCurrentIndex(2);
     }
 
-    QTemporaryDir m_dir;
     HidapiPort m_port;
     RecordingReporter m_reporter;
     ModuleLink m_link{m_port, m_reporter};
-    IniFile m_ini;
-    ToolConfig m_config;
-    std::unique_ptr<ConfigToolDlg> m_dialog;
+    test::MainWindow m_window{m_link, m_reporter};
 };
 
 TEST_F(RealStackDialogTest, FindsTheModuleAndWritesAKey) {

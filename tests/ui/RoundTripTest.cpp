@@ -26,6 +26,7 @@
 #include "device/VirtualModule.h"
 #include "profile/ModuleRecords.h"
 #include "ui/ConfigToolDlg.h"
+#include "ui/MainWindowFixture.h"
 #include "ui/SettingTabCtrl.h"
 
 namespace vantrel {
@@ -62,18 +63,17 @@ public:
 
     /// The main window, made on first use, on image A.
     ConfigToolDlg& Dialog() {
-        if (!m_dialog) {
+        if (!m_window) {
             m_module = VirtualModule::WithImageFile(m_box.ImagePath(), m_reporter);
             m_link = std::make_unique<ModuleLink>(*m_module, m_reporter);
+            m_window = std::make_unique<test::MainWindow>(*m_link, m_reporter);
             ConfigLocations locations;
             locations.exeDir = m_configFile.parent_path();
             const std::string id = ModuleIdForImage(m_box.ImagePath());
-            m_dialog = std::make_unique<ConfigToolDlg>(
-                ConfigToolDlgServices{*m_link, m_reporter, m_ini, m_config, m_configFile, locations,
-                                      [id] { return std::optional<std::string>(id); }});
-            m_dialog->InitDialog();
+            m_window->OpenWith(m_configFile, locations,
+                               {[id] { return std::optional<std::string>(id); }});
         }
-        return *m_dialog;
+        return m_window->Dialog();
     }
 
     /// What the main window said since the last call, but the outcomes of
@@ -122,9 +122,7 @@ private:
     RecordingReporter m_reporter;
     std::unique_ptr<VirtualModule> m_module;
     std::unique_ptr<ModuleLink> m_link;
-    IniFile m_ini;
-    ToolConfig m_config;
-    std::unique_ptr<ConfigToolDlg> m_dialog;
+    std::unique_ptr<test::MainWindow> m_window;
 };
 
 /// One write, by either tool.

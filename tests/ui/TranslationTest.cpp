@@ -38,6 +38,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/ConfigToolDlg.h"
 #include "ui/DialogBuilder.h"
+#include "ui/MainWindowFixture.h"
 #include "ui/MessageBoxReporter.h"
 #include "ui/SettingTabCtrl.h"
 #include "ui/TextRoom.h"
@@ -348,26 +349,16 @@ std::vector<std::pair<std::string, QString>> ShownTexts(const QWidget& widget) {
 class EnglishWindowTest : public EnglishTest {
 protected:
     ConfigToolDlg& OpenMainDialog() {
-        const fs::path config = fs::path(m_dir.path().toStdU16String()) / "confight.ini";
         test::ConfigValues values;
         values.vendorName = "Vantrel";
         values.contact = "support@example.com";
-        test::WriteConfigFile(config, values);
-        ConfigLocations locations;
-        locations.exeDir = config.parent_path();
-        m_dialog = std::make_unique<ConfigToolDlg>(
-            ConfigToolDlgServices{m_link, m_reporter, m_ini, m_config, config, locations});
-        m_dialog->InitDialog();
-        return *m_dialog;
+        return m_window.Open(values);
     }
 
-    QTemporaryDir m_dir;
     VirtualModule m_module;
     RecordingReporter m_reporter;
     ModuleLink m_link{m_module, m_reporter};
-    IniFile m_ini;
-    ToolConfig m_config;
-    std::unique_ptr<ConfigToolDlg> m_dialog;
+    test::MainWindow m_window{m_link, m_reporter};
 };
 
 TEST_F(EnglishWindowTest, MainDialogAndItsPagesShowEnglishTexts) {

@@ -39,6 +39,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/ConfigToolDlg.h"
 #include "ui/DialogBuilder.h"
+#include "ui/MainWindowFixture.h"
 #include "ui/SettingTabCtrl.h"
 #include "ui/Translation.h"
 
@@ -243,18 +244,12 @@ protected:
             ASSERT_TRUE(LoadEnglishTranslation(m_translator));
             ASSERT_TRUE(QCoreApplication::installTranslator(&m_translator));
         }
-        const fs::path config = fs::path(m_dir.path().toStdU16String()) / "confight.ini";
-        test::WriteConfigFile(config, test::ConfigValues{});
-        ConfigLocations locations;
-        locations.exeDir = config.parent_path();
-        m_dialog = std::make_unique<ConfigToolDlg>(
-            ConfigToolDlgServices{m_link, m_reporter, m_ini, m_config, config, locations});
-        m_dialog->InitDialog();
+        m_dialog = &m_window.Open();
         // The selectors then show the module and its key slots.
         m_dialog->OnFindModule();
         ASSERT_TRUE(m_reporter.Messages().empty());
         ASSERT_EQ(QFontInfo(m_dialog->font()).family(), QString::fromUtf8(fit.family));
-        m_about = std::make_unique<AboutDlg>(m_dialog.get());
+        m_about = std::make_unique<AboutDlg>(m_dialog);
         // Shown, so that every control has been laid out as on the screen.
         m_dialog->show();
         m_about->show();
@@ -262,7 +257,8 @@ protected:
 
     void TearDown() override {
         m_about.reset();
-        m_dialog.reset();
+        m_dialog = nullptr;
+        m_window.Close();
         QCoreApplication::removeTranslator(&m_translator);
         PreferDialogFontFamily({});
     }
@@ -280,13 +276,12 @@ protected:
     }
 
     QTranslator m_translator;
-    QTemporaryDir m_dir;
     VirtualModule m_module;
     RecordingReporter m_reporter;
     ModuleLink m_link{m_module, m_reporter};
-    IniFile m_ini;
-    ToolConfig m_config;
-    std::unique_ptr<ConfigToolDlg> m_dialog;
+    test::MainWindow m_window{m_link, m_reporter};
+    /// The main window, once open.
+    ConfigToolDlg* m_dialog = nullptr;
     std::unique_ptr<AboutDlg> m_about;
 };
 
@@ -376,20 +371,19 @@ INSTANTIATE_TEST_SUITE_P(
 // every radio group of the page is one of the stops.
 TEST_P(WindowFitTest, EveryTabStopShowsTheFocus) {
     m_about->hide();
-    QApplication::setActiveWindow(m_dialog.get());
+    QApplication::setActiveWindow(m_dialog);
     SettingTabCtrl& tabs = m_dialog->TabHost();
     for (int page = 0; page < tabs.PageCount(); ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
         tabs.SelectPage(page);
         // From the first control that takes the focus by Tab.
         QWidget* first = m_dialog->nextInFocusChain();
-        while (first != m_dialog.get() && ((first->focusPolicy() & Qt::TabFocus) == 0 ||
-                                           !first->isVisible() || !first->isEnabled())) {
+        while (first != m_dialog && ((first->focusPolicy() & Qt::TabFocus) == 0 ||
+                                     !first->isVisible() || !first->isEnabled())) {
             first = first->nextInFocusChain();
         }
         first->setFocus(Qt::TabFocusReason);
-        if (QApplication::focusWidget() == nullptr ||
-            QApplication::focusWidget() == m_dialog.get()) {
+        if (QApplication::focusWidget() == nullptr || QApplication::focusWidget() == m_dialog) {
             test::PressKey(*m_dialog, Qt::Key_Tab);
         }
         std::vector<QWidget*> stops;
