@@ -288,9 +288,6 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
     bool sound = ReadEntries(
         node, context, problems,
         [&](const std::string& name, const YAML::Mark& keyMark, const YAML::Node& value) {
-            if (!FirstTime(seen, name, keyMark, context, problems)) {
-                return false;
-            }
             YAML::Mark place = PlaceOf(value, keyMark);
             std::string_view fault;
             if (name == "type") {
@@ -318,7 +315,8 @@ std::optional<ReadAction> ReadRaw(const YAML::Node& node, const YAML::Mark& kind
                 return false;
             }
             return true;
-        });
+        },
+        &seen);
     if (seen.count("record") != 0) {
         if (seen.count("type") != 0 || seen.count("code") != 0) {
             problems.AddInContext(kindMark, context, kRecordWithTypeText);

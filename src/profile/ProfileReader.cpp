@@ -59,9 +59,6 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
     bool sound = ReadEntries(
         node, context, problems,
         [&](const std::string& name, const YAML::Mark& keyMark, const YAML::Node& value) {
-            if (!FirstTime(seen, name, keyMark, context, problems)) {
-                return false;
-            }
             const auto field =
                 std::find_if(std::begin(kParameterFields), std::end(kParameterFields),
                              [&name](const ParameterField& f) { return f.name == name; });
@@ -72,7 +69,8 @@ std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YA
             }
             return ReadParameter(*field, value, PlaceOf(value, keyMark), context, parameters,
                                  problems);
-        });
+        },
+        &seen);
     for (const ParameterField& field : kParameterFields) {
         if (field.required && seen.count(std::string(field.name)) == 0) {
             problems.AddInContext(where, context, kMissingText, {std::string(field.name)});

@@ -61,29 +61,27 @@ std::optional<bool> ReadBool(const YAML::Node& node) {
 }
 
 bool ReadEntries(const YAML::Node& node, const std::string& context, Problems& problems,
-                 const EntryReader& read) {
+                 const EntryReader& read, std::set<std::string>* seen) {
     bool sound = true;
     for (auto it = node.begin(); it != node.end(); ++it) {
+        const YAML::Mark keyMark = it->first.Mark();
         if (!it->first.IsScalar()) {
-            problems.AddInContext(it->first.Mark(), context, kFieldNameText);
+            problems.AddInContext(keyMark, context, kFieldNameText);
+            sound = false;
+            continue;
+        }
+        const std::string name = it->first.Scalar();
+        if (seen != nullptr && !seen->insert(name).second) {
+            problems.AddInContext(keyMark, context, kGivenTwiceText, {name});
             sound = false;
             continue;
         }
         const YAML::Node value = it->second;  // a copy: the iterator gives a temporary
-        if (!read(it->first.Scalar(), it->first.Mark(), value)) {
+        if (!read(name, keyMark, value)) {
             sound = false;
         }
     }
     return sound;
-}
-
-bool FirstTime(std::set<std::string>& seen, const std::string& name, const YAML::Mark& keyMark,
-               const std::string& context, Problems& problems) {
-    if (!seen.insert(name).second) {
-        problems.AddInContext(keyMark, context, kGivenTwiceText, {name});
-        return false;
-    }
-    return true;
 }
 
 }  // namespace vantrel::profile_yaml

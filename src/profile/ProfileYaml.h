@@ -66,14 +66,10 @@ using EntryReader = std::function<bool(const std::string& name, const YAML::Mark
 
 /// Reads each entry of the mapping `node` in file order with `read`. A key
 /// that is not a plain text is reported ("CONTEXT: ...") and its entry not
-/// read. False when any entry is faulty.
+/// read; so is, when `seen` is given, a name given twice (every name read is
+/// added to `seen`). False when any entry is faulty.
 bool ReadEntries(const YAML::Node& node, const std::string& context, Problems& problems,
-                 const EntryReader& read);
-
-/// Adds `name` to `seen`; when it was there already, reports it given twice
-/// at `keyMark` and returns false.
-bool FirstTime(std::set<std::string>& seen, const std::string& name, const YAML::Mark& keyMark,
-               const std::string& context, Problems& problems);
+                 const EntryReader& read, std::set<std::string>* seen = nullptr);
 
 /// A key action read from its mapping ({keyboard: {...}}, {mouse: {...}},
 /// {gamepad: {...}} or {raw: {type: T, code: [XX, YY]}}), checked and
