@@ -1014,20 +1014,19 @@
         <translation>%1 takes %2 to %3, not %4</translation>
     </message>
     <message>
-        <source>--key、--fn、--media、--char、--hid 最多只能用一个</source>
-        <translation>use at most one of --key, --fn, --media, --char, --hid</translation>
+        <source>%1、%2、%3、%4、%5 最多只能用一个</source>
+        <extracomment>%1 to %5 the options that give the key (--key, --fn, --media, --char, --hid).</extracomment>
+        <translation>use at most one of %1, %2, %3, %4, %5</translation>
     </message>
     <message>
-        <source>--move 和 --wheel 最多只能用一个</source>
-        <translation>use at most one of --move and --wheel</translation>
+        <source>%1 和 %2 最多只能用一个</source>
+        <extracomment>%1 and %2 the motions (--move, --wheel).</extracomment>
+        <translation>use at most one of %1 and %2</translation>
     </message>
     <message>
-        <source>--pixels 需要 --move</source>
-        <translation>--pixels needs --move</translation>
-    </message>
-    <message>
-        <source>--ticks 需要 --wheel</source>
-        <translation>--ticks needs --wheel</translation>
+        <source>%1 需要 %2</source>
+        <extracomment>%1 a count (--pixels, --ticks), %2 its motion (--move, --wheel).</extracomment>
+        <translation>%1 needs %2</translation>
     </message>
     <message>
         <source>%1 须为 %2 到 %3 之间的十进制整数，不能是“%4”</source>

@@ -7,6 +7,7 @@
 #include "cli/ActionOptionsCli.h"
 #include "cli/Cli.h"
 #include "core/TextNumber.h"
+#include "editors/ActionFields.h"
 
 namespace vantrel::cli {
 
@@ -84,6 +85,23 @@ struct NumberOption {
     }
 };
 
+/// The option of the vocabulary's field that keeps its value in `member`
+/// ("--pixels").
+template <class Options, class Member>
+std::string OptionOf(Member Options::*member) {
+    return Spelled(kOptionSpelling, FieldOf(member));
+}
+
+/// Adds the option of the number field that keeps its value in `member`,
+/// taking plain decimal in the field's range.
+template <class Options, class Member, class Value>
+CLI::Option* AddNumberOption(CLI::App& sub, Member Options::*member, Value& value,
+                             const std::string& help, Language language) {
+    const ActionField<Options>& field = FieldOf(member);
+    return DecimalOption(sub.add_option(Spelled(kOptionSpelling, field), value, help), field.low,
+                         field.high, language);
+}
+
 void AddKeyboard(CLI::App& command, Language language, const ActionHandler& onAction) {
     struct Values {
         KeyboardOptions flags;
@@ -91,25 +109,30 @@ void AddKeyboard(CLI::App& command, Language language, const ActionHandler& onAc
         NumberOption function;
     };
     auto values = std::make_shared<Values>();
-    CLI::App* sub = command.add_subcommand("keyboard", CliText(language, kKeyboardText));
-    sub->add_flag("--ctrl", values->flags.ctrl, CliText(language, kCheckText, {"Ctrl"}));
-    sub->add_flag("--alt", values->flags.alt, CliText(language, kCheckText, {"Alt"}));
-    sub->add_flag("--shift", values->flags.shift, CliText(language, kCheckText, {"Shift"}));
-    sub->add_flag("--win", values->flags.win, CliText(language, kCheckText, {"WIN"}));
-    values->key.given = sub->add_option("--key", values->key.value,
+    CLI::App* sub = command.add_subcommand(std::string(ActionVocabulary<KeyboardOptions>::kName),
+                                           CliText(language, kKeyboardText));
+    sub->add_flag(OptionOf(&KeyboardOptions::ctrl), values->flags.ctrl,
+                  CliText(language, kCheckText, {"Ctrl"}));
+    sub->add_flag(OptionOf(&KeyboardOptions::alt), values->flags.alt,
+                  CliText(language, kCheckText, {"Alt"}));
+    sub->add_flag(OptionOf(&KeyboardOptions::shift), values->flags.shift,
+                  CliText(language, kCheckText, {"Shift"}));
+    sub->add_flag(OptionOf(&KeyboardOptions::win), values->flags.win,
+                  CliText(language, kCheckText, {"WIN"}));
+    values->key.given = sub->add_option(OptionOf(&KeyboardOptions::key), values->key.value,
                                         CliText(language, kKeyText, {JoinNames(KeyNames())}))
                             ->type_name(CliText(language, kNameValue));
-    values->function.given = DecimalOption(
-        sub->add_option("--fn", values->function.value, CliText(language, kFunctionText)), 1, 12,
-        language);
-    values->media.given = sub->add_option("--media", values->media.value,
+    values->function.given =
+        AddNumberOption(*sub, &KeyboardOptions::function, values->function.value,
+                        CliText(language, kFunctionText), language);
+    values->media.given = sub->add_option(OptionOf(&KeyboardOptions::media), values->media.value,
                                           CliText(language, kMediaText, {JoinNames(MediaNames())}))
                               ->type_name(CliText(language, kNameValue));
-    values->character.given =
-        sub->add_option("--char", values->character.value, CliText(language, kCharText))
-            ->type_name(CliText(language, kCharacterValue));
-    values->hid.given = DecimalOption(
-        sub->add_option("--hid", values->hid.value, CliText(language, kHidText)), 0, 255, language);
+    values->character.given = sub->add_option(OptionOf(&KeyboardOptions::character),
+                                              values->character.value, CliText(language, kCharText))
+                                  ->type_name(CliText(language, kCharacterValue));
+    values->hid.given = AddNumberOption(*sub, &KeyboardOptions::hid, values->hid.value,
+                                        CliText(language, kHidText), language);
     sub->callback([values, language, onAction] {
         KeyboardOptions options = values->flags;
         options.key = values->key.Get();
@@ -127,24 +150,25 @@ void AddMouse(CLI::App& command, Language language, const ActionHandler& onActio
         TextOption move, pixels, wheel, ticks;
     };
     auto values = std::make_shared<Values>();
-    CLI::App* sub = command.add_subcommand("mouse", CliText(language, kMouseText));
-    sub->add_flag("--left", values->flags.left, CliText(language, kLeftText));
-    sub->add_flag("--middle", values->flags.middle, CliText(language, kMiddleText));
-    sub->add_flag("--right", values->flags.right, CliText(language, kRightText));
+    CLI::App* sub = command.add_subcommand(std::string(ActionVocabulary<MouseOptions>::kName),
+                                           CliText(language, kMouseText));
+    sub->add_flag(OptionOf(&MouseOptions::left), values->flags.left, CliText(language, kLeftText));
+    sub->add_flag(OptionOf(&MouseOptions::middle), values->flags.middle,
+                  CliText(language, kMiddleText));
+    sub->add_flag(OptionOf(&MouseOptions::right), values->flags.right,
+                  CliText(language, kRightText));
     values->move.given =
-        sub->add_option("--move", values->move.value,
+        sub->add_option(OptionOf(&MouseOptions::move), values->move.value,
                         CliText(language, kMoveText, {JoinNames(MoveDirections())}))
             ->type_name(CliText(language, kDirectionValue));
-    values->pixels.given = DecimalOption(
-        sub->add_option("--pixels", values->pixels.value, CliText(language, kPixelsText)), 0, 127,
-        language);
+    values->pixels.given = AddNumberOption(*sub, &MouseOptions::pixels, values->pixels.value,
+                                           CliText(language, kPixelsText), language);
     values->wheel.given =
-        sub->add_option("--wheel", values->wheel.value,
+        sub->add_option(OptionOf(&MouseOptions::wheel), values->wheel.value,
                         CliText(language, kWheelText, {JoinNames(WheelDirections())}))
             ->type_name(CliText(language, kDirectionValue));
-    values->ticks.given = DecimalOption(
-        sub->add_option("--ticks", values->ticks.value, CliText(language, kTicksText)), 0, 127,
-        language);
+    values->ticks.given = AddNumberOption(*sub, &MouseOptions::ticks, values->ticks.value,
+                                          CliText(language, kTicksText), language);
     sub->callback([values, language, onAction] {
         MouseOptions options = values->flags;
         options.move = values->move.Get();
@@ -157,9 +181,10 @@ void AddMouse(CLI::App& command, Language language, const ActionHandler& onActio
 
 void AddGamepad(CLI::App& command, Language language, const ActionHandler& onAction) {
     auto button = std::make_shared<NumberOption>();
-    CLI::App* sub = command.add_subcommand("gamepad", CliText(language, kGamepadText));
-    button->given = DecimalOption(
-        sub->add_option("--button", button->value, CliText(language, kButtonText)), 1, 8, language);
+    CLI::App* sub = command.add_subcommand(std::string(ActionVocabulary<GamepadOptions>::kName),
+                                           CliText(language, kGamepadText));
+    button->given = AddNumberOption(*sub, &GamepadOptions::button, button->value,
+                                    CliText(language, kButtonText), language);
     sub->callback([button, language, onAction] {
         Deliver(GamepadOptions{button->Get()}, language, onAction);
     });

@@ -10,6 +10,7 @@
 #include "core/MessageText.h"
 #include "core/TextNumber.h"
 #include "core/Utf8.h"
+#include "editors/ActionFields.h"
 #include "editors/GamepadAction.h"
 #include "editors/KeyboardAction.h"
 #include "editors/MouseAction.h"
@@ -122,14 +123,15 @@ constexpr std::string_view kUnknownNameText =
 //: %1 the option, %2 and %3 the range, %4 the number given.
 constexpr std::string_view kOutOfRangeText =
     VANTREL_TRANSLATE_NOOP("Messages", "%1 取 %2 到 %3，不能是 %4");
+//: %1 to %5 the options that give the key (--key, --fn, --media, --char, --hid).
 constexpr std::string_view kTwoKeySourcesText =
-    VANTREL_TRANSLATE_NOOP("Messages", "--key、--fn、--media、--char、--hid 最多只能用一个");
+    VANTREL_TRANSLATE_NOOP("Messages", "%1、%2、%3、%4、%5 最多只能用一个");
+//: %1 and %2 the motions (--move, --wheel).
 constexpr std::string_view kTwoMotionsText =
-    VANTREL_TRANSLATE_NOOP("Messages", "--move 和 --wheel 最多只能用一个");
-constexpr std::string_view kPixelsWithoutMoveText =
-    VANTREL_TRANSLATE_NOOP("Messages", "--pixels 需要 --move");
-constexpr std::string_view kTicksWithoutWheelText =
-    VANTREL_TRANSLATE_NOOP("Messages", "--ticks 需要 --wheel");
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 和 %2 最多只能用一个");
+//: %1 a count (--pixels, --ticks), %2 its motion (--move, --wheel).
+constexpr std::string_view kCountWithoutMotionText =
+    VANTREL_TRANSLATE_NOOP("Messages", "%1 需要 %2");
 //: %1 the option, %2 and %3 the range, %4 the text given.
 constexpr std::string_view kDecimalRangeText =
     VANTREL_TRANSLATE_NOOP("Messages", "%1 须为 %2 到 %3 之间的十进制整数，不能是“%4”");
@@ -137,30 +139,32 @@ constexpr std::string_view kDecimalRangeText =
 constexpr std::string_view kOneCharacterText =
     VANTREL_TRANSLATE_NOOP("Messages", "%1 只能是一个字符（给出了 %2 个）");
 
-/// The numbers typed into an entry, and the range that each takes.
-constexpr int kHidLow = 0;
-constexpr int kHidHigh = 255;
-constexpr int kCountLow = 0;
-constexpr int kCountHigh = 127;
-
-/// The faults found so far, each in the language asked for.
+/// The faults found so far, each in the language asked for, the fields
+/// spelled as asked for.
 class Faults {
 public:
-    explicit Faults(Language language) : m_language(language) {}
+    Faults(Language language, std::string_view spelling)
+        : m_language(language), m_spelling(spelling) {}
 
     void Add(std::string_view pattern, const std::vector<std::string>& args = {}) {
         m_faults.push_back(FillMessage(Translate(m_language, "Messages", pattern), args));
+    }
+    /// The field of `member` as the messages spell it.
+    template <class Options, class Member>
+    std::string Name(Member Options::*member) const {
+        return Spelled(m_spelling, FieldOf(member));
     }
     std::vector<std::string> Take() { return std::move(m_faults); }
 
 private:
     Language m_language;
+    std::string_view m_spelling;
     std::vector<std::string> m_faults;
 };
 
 /// Checks that a given text is valid UTF-8; false (with the fault) when not.
 /// The fault does not repeat the text, which could not be shown.
-bool CheckUtf8(Faults& faults, const char* option, const std::optional<std::string>& value) {
+bool CheckUtf8(Faults& faults, const std::string& option, const std::optional<std::string>& value) {
     if (value && !IsValidUtf8(*value)) {
         faults.Add(kNotUtf8Text, {option});
         return false;
@@ -168,10 +172,12 @@ bool CheckUtf8(Faults& faults, const char* option, const std::optional<std::stri
     return true;
 }
 
-template <std::size_t N>
-void CheckName(Faults& faults, const char* option, const std::optional<std::string>& value,
+template <class Options, std::size_t N>
+void CheckName(Faults& faults, const Options& options, std::optional<std::string> Options::*member,
                const std::array<NamedControl, N>& table,
                const std::array<std::string_view, N>& names) {
+    const std::string option = faults.Name(member);
+    const std::optional<std::string>& value = options.*member;
     if (!CheckUtf8(faults, option, value)) {
         return;
     }
@@ -181,17 +187,22 @@ void CheckName(Faults& faults, const char* option, const std::optional<std::stri
 }
 
 /// A number typed into an entry: a whole decimal number (an optional sign,
-/// then digits only) from `low` to `high`. The page would read other texts
+/// then digits only) in the field's range. The page would read other texts
 /// by its own rule (a leading number, or none at all, modulo 256 for the
 /// HID code); they are refused, so that the number written is the one given.
-void CheckDecimalText(Faults& faults, const char* option, const std::optional<std::string>& value,
-                      int low, int high) {
+template <class Options>
+void CheckDecimalText(Faults& faults, const Options& options,
+                      std::optional<std::string> Options::*member) {
+    const std::string option = faults.Name(member);
+    const std::optional<std::string>& value = options.*member;
     if (!CheckUtf8(faults, option, value) || !value) {
         return;
     }
+    const ActionField<Options>& field = FieldOf(member);
     const std::optional<std::int32_t> number = ParseWholeDecimal(*value);
-    if (!number || *number < low || *number > high) {
-        faults.Add(kDecimalRangeText, {option, std::to_string(low), std::to_string(high), *value});
+    if (!number || *number < field.low || *number > field.high) {
+        faults.Add(kDecimalRangeText,
+                   {option, std::to_string(field.low), std::to_string(field.high), *value});
     }
 }
 
@@ -202,55 +213,71 @@ std::size_t CharacterCount(std::string_view text) {
     }));
 }
 
-void CheckRange(Faults& faults, const char* option, const std::optional<int>& value, int low,
-                int high) {
-    if (value && (*value < low || *value > high)) {
-        faults.Add(kOutOfRangeText,
-                   {option, std::to_string(low), std::to_string(high), std::to_string(*value)});
+template <class Options>
+void CheckRange(Faults& faults, const Options& options, std::optional<int> Options::*member) {
+    const ActionField<Options>& field = FieldOf(member);
+    if (const std::optional<int>& value = options.*member;
+        value && (*value < field.low || *value > field.high)) {
+        faults.Add(kOutOfRangeText, {faults.Name(member), std::to_string(field.low),
+                                     std::to_string(field.high), std::to_string(*value)});
     }
 }
 
-std::vector<std::string> Validate(const KeyboardOptions& options, Language language) {
-    Faults faults(language);
+/// A count given without its motion.
+template <class Options>
+void CheckMotionOf(Faults& faults, const Options& options,
+                   std::optional<std::string> Options::*count,
+                   std::optional<std::string> Options::*motion) {
+    if (options.*count && !(options.*motion)) {
+        faults.Add(kCountWithoutMotionText, {faults.Name(count), faults.Name(motion)});
+    }
+}
+
+std::vector<std::string> Validate(const KeyboardOptions& options, Language language,
+                                  std::string_view spelling) {
+    using O = KeyboardOptions;
+    Faults faults(language, spelling);
     const int sources = int{options.key.has_value()} + int{options.function.has_value()} +
                         int{options.media.has_value()} + int{options.character.has_value()} +
                         int{options.hid.has_value()};
     if (sources > 1) {
-        faults.Add(kTwoKeySourcesText);
+        faults.Add(kTwoKeySourcesText,
+                   {faults.Name(&O::key), faults.Name(&O::function), faults.Name(&O::media),
+                    faults.Name(&O::character), faults.Name(&O::hid)});
     }
-    CheckName(faults, "--key", options.key, kKeys, kKeyNames);
-    CheckName(faults, "--media", options.media, kMedia, kMediaNames);
-    if (CheckUtf8(faults, "--char", options.character) && options.character) {
+    CheckName(faults, options, &O::key, kKeys, kKeyNames);
+    CheckName(faults, options, &O::media, kMedia, kMediaNames);
+    const std::string character = faults.Name(&O::character);
+    if (CheckUtf8(faults, character, options.character) && options.character) {
         if (const std::size_t count = CharacterCount(*options.character); count != 1) {
-            faults.Add(kOneCharacterText, {"--char", std::to_string(count)});
+            faults.Add(kOneCharacterText, {character, std::to_string(count)});
         }
     }
-    CheckDecimalText(faults, "--hid", options.hid, kHidLow, kHidHigh);
-    CheckRange(faults, "--fn", options.function, 1, 12);
+    CheckDecimalText(faults, options, &O::hid);
+    CheckRange(faults, options, &O::function);
     return faults.Take();
 }
 
-std::vector<std::string> Validate(const MouseOptions& options, Language language) {
-    Faults faults(language);
+std::vector<std::string> Validate(const MouseOptions& options, Language language,
+                                  std::string_view spelling) {
+    using O = MouseOptions;
+    Faults faults(language, spelling);
     if (options.move && options.wheel) {
-        faults.Add(kTwoMotionsText);
+        faults.Add(kTwoMotionsText, {faults.Name(&O::move), faults.Name(&O::wheel)});
     }
-    if (options.pixels && !options.move) {
-        faults.Add(kPixelsWithoutMoveText);
-    }
-    if (options.ticks && !options.wheel) {
-        faults.Add(kTicksWithoutWheelText);
-    }
-    CheckName(faults, "--move", options.move, kMoves, kMoveNames);
-    CheckName(faults, "--wheel", options.wheel, kWheels, kWheelNames);
-    CheckDecimalText(faults, "--pixels", options.pixels, kCountLow, kCountHigh);
-    CheckDecimalText(faults, "--ticks", options.ticks, kCountLow, kCountHigh);
+    CheckMotionOf(faults, options, &O::pixels, &O::move);
+    CheckMotionOf(faults, options, &O::ticks, &O::wheel);
+    CheckName(faults, options, &O::move, kMoves, kMoveNames);
+    CheckName(faults, options, &O::wheel, kWheels, kWheelNames);
+    CheckDecimalText(faults, options, &O::pixels);
+    CheckDecimalText(faults, options, &O::ticks);
     return faults.Take();
 }
 
-std::vector<std::string> Validate(const GamepadOptions& options, Language language) {
-    Faults faults(language);
-    CheckRange(faults, "--button", options.button, 1, 8);
+std::vector<std::string> Validate(const GamepadOptions& options, Language language,
+                                  std::string_view spelling) {
+    Faults faults(language, spelling);
+    CheckRange(faults, options, &GamepadOptions::button);
     return faults.Take();
 }
 
@@ -452,8 +479,11 @@ ActionType TypeOf(const ActionOptions& options) {
                       options);
 }
 
-std::vector<std::string> ValidateActionOptions(const ActionOptions& options, Language language) {
-    return std::visit([language](const auto& kind) { return Validate(kind, language); }, options);
+std::vector<std::string> ValidateActionOptions(const ActionOptions& options, Language language,
+                                               std::string_view spelling) {
+    return std::visit(
+        [language, spelling](const auto& kind) { return Validate(kind, language, spelling); },
+        options);
 }
 
 ActionOptions FitToEntries(ActionOptions options) {

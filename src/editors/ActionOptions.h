@@ -93,6 +93,11 @@ struct GamepadOptions {
 
 using ActionOptions = std::variant<KeyboardOptions, MouseOptions, GamepadOptions>;
 
+/// How messages spell an option: "--" before its name on the command line
+/// ("--pixels"), the name alone as the field of a profile ("pixels").
+inline constexpr std::string_view kOptionSpelling = "--";
+inline constexpr std::string_view kFieldSpelling = "";
+
 /// How much text one entry of a page holds, in UTF-16 units: the limit of the
 /// page's line edits.
 inline constexpr std::size_t kEntryTextLimit = 32767;
@@ -113,8 +118,10 @@ ActionType TypeOf(const ActionOptions& options);
 /// in range (those typed into an entry also written in decimal), one
 /// character for --char, no two key sources or motions at once, no count
 /// without its motion. Returns one message per fault, in `language` (empty
-/// when the options are sound); nothing is printed.
-std::vector<std::string> ValidateActionOptions(const ActionOptions& options, Language language);
+/// when the options are sound), each option spelled with `spelling` before
+/// its name; nothing is printed.
+std::vector<std::string> ValidateActionOptions(const ActionOptions& options, Language language,
+                                               std::string_view spelling = kOptionSpelling);
 
 /// The options with each text typed into an entry (--char, --hid, --pixels,
 /// --ticks) cut to what the entry holds: its first kEntryTextLimit UTF-16

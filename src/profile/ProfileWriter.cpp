@@ -1,11 +1,10 @@
 #include <cstdio>
 
-#include "config/ToolConfig.h"
 #include "core/PathText.h"
 #include "core/SafeFile.h"
 #include "core/Utf8.h"
+#include "editors/ActionFields.h"
 #include "profile/ModuleRecords.h"
-
 #include "profile/ProfileYaml.h"
 
 namespace vantrel {
@@ -66,27 +65,33 @@ void Field(std::string& fields, std::string_view name, const std::string& value)
     fields += value;
 }
 
-void Flag(std::string& fields, std::string_view name, bool set) {
-    if (set) {
-        Field(fields, name, "true");
+/// "{kind: {fields}}", the fields of the kind that the options give, in
+/// the order of the vocabulary. Built by appending: GCC 12 gives a false
+/// -Wrestrict warning for "{" + std::string(...) in optimised builds.
+template <class Options>
+std::string Kind(const Options& options) {
+    std::string fields;
+    for (const ActionField<Options>& field : ActionVocabulary<Options>::kFields) {
+        switch (field.kind) {
+            case ActionFieldKind::Flag:
+                if (options.*field.flag) {
+                    Field(fields, field.name, "true");
+                }
+                break;
+            case ActionFieldKind::Text:
+            case ActionFieldKind::EntryNumber:
+                if (const std::optional<std::string>& text = options.*field.text) {
+                    Field(fields, field.name, Quoted(*text));
+                }
+                break;
+            case ActionFieldKind::Number:
+                if (const std::optional<int>& number = options.*field.number) {
+                    Field(fields, field.name, std::to_string(*number));
+                }
+                break;
+        }
     }
-}
-
-void Text(std::string& fields, std::string_view name, const std::optional<std::string>& value) {
-    if (value) {
-        Field(fields, name, Quoted(*value));
-    }
-}
-
-void Number(std::string& fields, std::string_view name, const std::optional<int>& value) {
-    if (value) {
-        Field(fields, name, std::to_string(*value));
-    }
-}
-
-/// "{kind: {fields}}". Built by appending: GCC 12 gives a false -Wrestrict
-/// warning for "{" + std::string(...) in optimised builds.
-std::string Kind(std::string_view kind, const std::string& fields) {
+    const std::string_view kind = ActionVocabulary<Options>::kName;
     std::string text;
     text.reserve(kind.size() + fields.size() + 6);
     text.append("{").append(kind).append(": {").append(fields).append("}}");
@@ -111,38 +116,7 @@ std::string ActionToYaml(const ProfileAction& action) {
         Overloaded{
             [](const RawAction& raw) { return "{raw: " + profile_yaml::RawYaml(raw) + "}"; },
             [](const ActionOptions& options) {
-                return std::visit(Overloaded{
-                                      [](const KeyboardOptions& o) {
-                                          std::string fields;
-                                          Flag(fields, "ctrl", o.ctrl);
-                                          Flag(fields, "alt", o.alt);
-                                          Flag(fields, "shift", o.shift);
-                                          Flag(fields, "win", o.win);
-                                          Text(fields, "key", o.key);
-                                          Number(fields, "fn", o.function);
-                                          Text(fields, "media", o.media);
-                                          Text(fields, "char", o.character);
-                                          Text(fields, "hid", o.hid);
-                                          return Kind("keyboard", fields);
-                                      },
-                                      [](const MouseOptions& o) {
-                                          std::string fields;
-                                          Flag(fields, "left", o.left);
-                                          Flag(fields, "middle", o.middle);
-                                          Flag(fields, "right", o.right);
-                                          Text(fields, "move", o.move);
-                                          Text(fields, "pixels", o.pixels);
-                                          Text(fields, "wheel", o.wheel);
-                                          Text(fields, "ticks", o.ticks);
-                                          return Kind("mouse", fields);
-                                      },
-                                      [](const GamepadOptions& o) {
-                                          std::string fields;
-                                          Number(fields, "button", o.button);
-                                          return Kind("gamepad", fields);
-                                      },
-                                  },
-                                  options);
+                return std::visit([](const auto& kind) { return Kind(kind); }, options);
             },
         },
         action);
@@ -210,14 +184,18 @@ std::string WriteProfile(const std::vector<std::string>& header,
     }
     if (parameters) {
         text += "parameters:\n";
-        // Left out at 0, so that the profile reads as before the field existed.
-        if (parameters->baud != 0) {
-            text += "  baud: " + std::to_string(parameters->baud) + "\n";
+        for (const profile_yaml::ParameterField& field : profile_yaml::kParameterFields) {
+            std::string value;
+            if (field.flag != nullptr) {
+                value = *parameters.*field.flag ? "yes" : "no";
+            } else if (const int number = *parameters.*field.number;
+                       number != 0 || field.required) {
+                value = std::to_string(number);
+            } else {
+                continue;  // left out at 0
+            }
+            text.append("  ").append(field.name).append(": ").append(value).append("\n");
         }
-        text += "  work-mode: " + std::to_string(parameters->workMode) + "\n";
-        text += std::string("  long-press-repeat: ") +
-                (parameters->longPressRepeat ? "yes" : "no") + "\n";
-        text += "  debounce: " + std::to_string(parameters->debounceMs) + "\n";
     }
     text += keys.empty() ? "keys: {}\n" : "keys:\n";
     for (const ProfileKeyEntry& key : keys) {

@@ -3,7 +3,9 @@
 // The YAML side of profiles, shared by the profile reader and the record of
 // written actions. Internal to src/profile: nothing outside includes yaml-cpp.
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +13,11 @@
 #include <yaml-cpp/yaml.h>
 
 #include "core/Language.h"
-#include "core/MessageText.h"
 #include "profile/Profile.h"
+#include "profile/ProfileFields.h"
+#include "profile/ProfileMessages.h"
 
 namespace vantrel::profile_yaml {
-
-/// The refusal of a factory-reset that is not a flag.
-inline constexpr std::string_view kFactoryResetFlagText =
-    VANTREL_TRANSLATE_NOOP("Messages", "factory-reset 只能是 true 或 false");
 
 /// Collects faults at their place in the file, worded in one language.
 class Problems {
@@ -50,6 +49,28 @@ private:
 /// the node is empty (yaml-cpp gives an empty value no useful place).
 YAML::Mark PlaceOf(const YAML::Node& node, const YAML::Mark& fallback);
 
+/// The names of a table's rows, joined as messages list them.
+template <class Row, std::size_t N>
+std::string NamesOf(const Row (&rows)[N]) {
+    std::vector<std::string_view> names;
+    for (const Row& row : rows) {
+        names.push_back(row.name);
+    }
+    return JoinNames(names);
+}
+
+/// Reads one entry of a mapping: its name, the place of its key and its
+/// value. False when the entry is faulty (the fault reported).
+using EntryReader = std::function<bool(const std::string& name, const YAML::Mark& keyMark,
+                                       const YAML::Node& value)>;
+
+/// Reads each entry of the mapping `node` in file order with `read`. A key
+/// that is not a plain text is reported ("CONTEXT: ...") and its entry not
+/// read; so is, when `seen` is given, a name given twice (every name read is
+/// added to `seen`). False when any entry is faulty.
+bool ReadEntries(const YAML::Node& node, const std::string& context, Problems& problems,
+                 const EntryReader& read, std::set<std::string>* seen = nullptr);
+
 /// A key action read from its mapping ({keyboard: {...}}, {mouse: {...}},
 /// {gamepad: {...}} or {raw: {type: T, code: [XX, YY]}}), checked and
 /// composed as the editor page would compose it.
@@ -78,11 +99,9 @@ std::optional<int> ReadInteger(const YAML::Node& node);
 std::optional<bool> ReadBool(const YAML::Node& node);
 
 /// The parameters mapping: work-mode, long-press-repeat, debounce, all of
-/// them, and baud when wanted (0 otherwise), each in its range. `extraKeys` names further fields
-/// the caller reads itself (they are not reported as unknown).
+/// them, and baud when wanted (0 otherwise), each in its range.
 std::optional<ProfileParameters> ReadParameters(const YAML::Node& node, const YAML::Mark& where,
-                                                Problems& problems,
-                                                const std::vector<std::string>& extraKeys = {});
+                                                Problems& problems);
 
 /// The fields of a raw action: "{type: T, code: [XX, YY]}", or
 /// "{record: [XX, YY, ZZ]}" when it gives the record's bytes.
