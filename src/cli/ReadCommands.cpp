@@ -167,14 +167,9 @@ int VerifyWrites(CliContext& context, ModuleLink& link) {
         std::string written;
         std::string read;
         for (const std::uint32_t address : addresses) {
-            // Appended piece by piece: GCC 12 gives a false -Wrestrict warning
-            // for "" + std::string in optimised builds.
-            if (!written.empty()) {
-                written += ' ';
-                read += ' ';
-            }
-            written += HexByteText(link.WrittenBytes().at(address));
-            read += check.memory.Known(address) ? HexByteText(check.memory.bytes[address]) : "--";
+            written += (written.empty() ? "" : " ") + HexByteText(link.WrittenBytes().at(address));
+            read += (read.empty() ? "" : " ") +
+                    (check.memory.Known(address) ? HexByteText(check.memory.bytes[address]) : "--");
         }
         context.reporter.ShowPatternMessage(
             kMismatchText,

@@ -139,24 +139,11 @@ std::optional<IniEntry> IniEntryOf(std::string_view line) {
     return IniEntry{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
 }
 
-namespace {
-
-/// The header line of a section. Built by appending: GCC 12 gives a false
-/// -Wrestrict warning for "[" + std::string(...) in optimised builds.
-std::string HeaderLine(std::string_view section) {
-    std::string line;
-    line.reserve(section.size() + 2);
-    line.append(1, '[').append(section).append(1, ']');
-    return line;
-}
-
-}  // namespace
-
 bool IsStorableSection(std::string_view section) {
     if (section.find_first_of(std::string_view("\r\n\0\x1a", 4)) != std::string_view::npos) {
         return false;
     }
-    const std::string header = HeaderLine(section);
+    const std::string header = "[" + std::string(section) + "]";
     const auto name = IniHeaderName(header);
     return name && *name == section;
 }
@@ -228,15 +215,9 @@ std::size_t IniFile::SavedSize() const {
 bool IniFile::Save() {
     if (SavedSize() > kTextFileLimit) {
         m_lastOpenOk = false;
-        // Built by appending: GCC 12 gives a false -Wrestrict warning for
-        // "\"" + std::string(...) in optimised builds.
-        m_lastError.assign(1, '"')
-            .append(PathToUtf8(m_fileName))
-            .append("\" would take ")
-            .append(std::to_string(SavedSize()))
-            .append(" bytes, more than the ")
-            .append(std::to_string(kTextFileLimit))
-            .append(" the tool reads back; nothing was written");
+        m_lastError = "\"" + PathToUtf8(m_fileName) + "\" would take " +
+                      std::to_string(SavedSize()) + " bytes, more than the " +
+                      std::to_string(kTextFileLimit) + " the tool reads back; nothing was written";
         return false;
     }
     std::string content;
@@ -254,7 +235,7 @@ void IniFile::Store(std::string_view section, std::string_view key, std::string_
     std::string entry = std::string(key) + "=" + std::string(rawValue);
     const std::size_t header = FindSection(m_lines, section);
     if (header == m_lines.size()) {
-        m_lines.push_back(HeaderLine(section));
+        m_lines.push_back("[" + std::string(section) + "]");
         m_lines.push_back(std::move(entry));
         return;
     }

@@ -121,7 +121,6 @@ public:
         FirstBlockOnly,
     };
     void SetReadAnswer(ReadAnswer answer) { m_readAnswer = answer; }
-    ReadAnswer GetReadAnswer() const { return m_readAnswer; }
 
     Memory& MemoryBytes() { return m_memory; }
     const Memory& MemoryBytes() const { return m_memory; }

@@ -219,12 +219,7 @@ void ExplainChoice(std::vector<InterfaceVerdict>& verdicts, Language language) {
     };
     const std::optional<std::size_t> first2 = firstWith(2);
     const std::optional<std::size_t> first1 = firstWith(1);
-    const auto entryName = [](std::size_t index) {
-        // Appended piece by piece (GCC 12's false -Wrestrict warning).
-        std::string name = "#";
-        name += std::to_string(index + 1);
-        return name;
-    };
+    const auto entryName = [](std::size_t index) { return "#" + std::to_string(index + 1); };
 
     std::optional<std::size_t> chosen;
     if (first2 && verdicts[*first2].opens) {

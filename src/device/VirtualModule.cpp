@@ -44,7 +44,6 @@ std::unique_ptr<VirtualModule> VirtualModule::WithImageFile(const std::filesyste
 }
 
 int VirtualModule::Init() {
-    ++m_initCount;
     return m_faults.initFails ? -1 : 0;
 }
 

@@ -109,7 +109,6 @@ public:
     std::vector<std::vector<std::uint8_t>> ReceivedReports() const;
     void ClearCalls() { m_calls.clear(); }
 
-    int InitCount() const { return m_initCount; }
     int ExitCount() const { return m_exitCount; }
     /// Paths asked for by OpenPath, in order, whether the open succeeded or not.
     const std::vector<std::string>& OpenRequests() const { return m_openRequests; }
@@ -143,7 +142,6 @@ private:
     int m_reads = 0;
     bool m_recording = true;
     std::vector<Call> m_calls;
-    int m_initCount = 0;
     int m_exitCount = 0;
     int m_openDevices = 0;
     std::vector<std::string> m_openRequests;

@@ -1,11 +1,22 @@
 #include "editors/GamepadAction.h"
 
 #include <array>
+#include <cstdint>
 
 namespace vantrel {
 
 namespace {
 
+/// One choice of the gamepad page: its radio, the code for byte 0 and its
+/// description.
+struct GamepadChoice {
+    int radioId;
+    std::uint8_t code;
+    const char* description;
+};
+
+/// The radios in the order in which GetAction tests them: buttons 1-8, then
+/// the directions up, down, left, right. " 无" is not among them.
 constexpr std::array<GamepadChoice, 12> kChoices{{
     {1083, 1, "GameKey1"},
     {1084, 2, "GameKey2"},
@@ -22,10 +33,6 @@ constexpr std::array<GamepadChoice, 12> kChoices{{
 }};
 
 }  // namespace
-
-std::span<const GamepadChoice> GamepadChoiceTable() {
-    return kChoices;
-}
 
 ActionResult EncodeGamepadAction(const ControlStates& states, CodeBytes& code) {
     code = {0, 0};

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 #include "editors/Action.h"
 
 namespace vantrel {
@@ -17,18 +14,6 @@ inline constexpr int kDown = 1097;
 inline constexpr int kLeft = 1098;
 inline constexpr int kRight = 1099;
 }  // namespace gamepad_ids
-
-/// One choice of the gamepad page: its radio, the code for byte 0 and its
-/// description.
-struct GamepadChoice {
-    int radioId;
-    std::uint8_t code;
-    const char* description;
-};
-
-/// The radios in the order in which GetAction tests them: buttons 1-8, then
-/// the directions up, down, left, right. " 无" is not among them.
-std::span<const GamepadChoice> GamepadChoiceTable();
 
 /// GetAction of the gamepad page on its control states. Zeroes both code
 /// bytes first, then stores the code of every checked radio in byte 0 and

@@ -141,8 +141,7 @@ int SettingTabCtrl::StripHeight() const {
 QRect SettingTabCtrl::PageArea() const {
     const int h = StripHeight();
     const QRect client = rect();
-    const int y = m_tabsAtBottom ? kPageMargin : h;
-    return QRect(kPageMargin, y, client.width() - 2 * kPageMargin,
+    return QRect(kPageMargin, h, client.width() - 2 * kPageMargin,
                  client.height() - h - 2 * kPageMargin);
 }
 
@@ -157,13 +156,6 @@ void SettingTabCtrl::LayoutPages() {
     if (m_activePage != nullptr) {
         m_activePage->show();
     }
-}
-
-void SettingTabCtrl::SetTabsAtBottom(bool bottom) {
-    m_tabsAtBottom = bottom;
-    m_tabBar->setShape(bottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
-    PlaceTabBar();
-    LayoutPages();
 }
 
 SettingPage* SettingTabCtrl::Page(int index) const {
@@ -181,9 +173,7 @@ QString SettingTabCtrl::Caption(int index) const {
 }
 
 void SettingTabCtrl::PlaceTabBar() {
-    const int barHeight = m_tabBar->sizeHint().height();
-    const int y = m_tabsAtBottom ? height() - barHeight : 0;
-    m_tabBar->setGeometry(0, y, width(), barHeight);
+    m_tabBar->setGeometry(0, 0, width(), m_tabBar->sizeHint().height());
 }
 
 void SettingTabCtrl::resizeEvent(QResizeEvent* event) {
@@ -200,7 +190,7 @@ void SettingTabCtrl::paintEvent(QPaintEvent* /*event*/) {
     option.tabBarSize = m_tabBar->sizeHint();
     option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     const int h = m_tabBar->count() == 0 ? 0 : m_tabBar->height() - 1;
-    option.rect = m_tabsAtBottom ? rect().adjusted(0, 0, 0, -h) : rect().adjusted(0, h, 0, 0);
+    option.rect = rect().adjusted(0, h, 0, 0);
     option.tabBarRect = m_tabBar->geometry();
     QStylePainter painter(this);
     PaintInBands(painter, rect(),

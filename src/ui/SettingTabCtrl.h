@@ -34,11 +34,6 @@ public:
     /// stays visible.
     void LayoutPages();
 
-    /// Puts the tab strip at the bottom of the control (pages then start at
-    /// the top).
-    void SetTabsAtBottom(bool bottom);
-    bool TabsAtBottom() const { return m_tabsAtBottom; }
-
     /// Tab index as read at the last selection change; the owner sets it
     /// after selecting the first page.
     int ActiveIndex() const { return m_activeIndex; }
@@ -74,7 +69,6 @@ private:
     SettingPage* m_activePage = nullptr;
     int m_activeIndex = 0;
     QTabBar* m_tabBar = nullptr;
-    bool m_tabsAtBottom = false;
 };
 
 }  // namespace vantrel

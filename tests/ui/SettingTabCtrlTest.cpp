@@ -175,15 +175,6 @@ TEST_F(TabHostTest, ResizingPlacesEveryPageBelowTheStrip) {
     ExpectOnlyShown(0);
 }
 
-TEST_F(TabHostTest, TabsAtTheBottomPutThePagesAtTheTop) {
-    SetUpAsMainDialog();
-    m_tab->SetTabsAtBottom(true);
-    m_tab->resize(500, 360);
-    const int strip = m_tab->StripHeight();
-    EXPECT_EQ(m_tab->Page(1)->geometry(), QRect(2, 2, 496, 360 - strip - 4));
-    EXPECT_GT(m_tab->TabBar().geometry().top(), 360 - strip);
-}
-
 TEST_F(TabHostTest, StripWithoutTabsIs22High) {
     EXPECT_EQ(m_tab->StripHeight(), 22);
     m_tab->LayoutPages();
