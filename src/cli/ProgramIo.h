@@ -2,7 +2,8 @@
 
 // What vantrel-cli takes from and gives to the system it runs on: its
 // arguments as UTF-8 and the streams its texts go to. The one place of the
-// tool's entry point that differs between platforms (ProgramIo.cpp).
+// tool's entry point that differs between platforms (ProgramIoPosix.cpp,
+// ProgramIoWindows.cpp; CMake builds one of them).
 
 #include <memory>
 #include <optional>

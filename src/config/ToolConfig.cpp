@@ -8,14 +8,8 @@
 #include "config/IniFile.h"
 #include "core/Gbk.h"
 #include "core/SafeFile.h"
+#include "core/SystemFolders.h"
 #include "core/TextNumber.h"
-#include "core/XdgDirectory.h"
-
-#ifdef _WIN32
-#include "core/WindowsApi.h"
-
-#include <vector>
-#endif
 
 namespace vantrel {
 
@@ -34,31 +28,6 @@ constexpr std::array<ToolSetting, 9> kToolSettings{{
     {kStringSection, "phone", SettingKind::Text, 0, 0},
     {kStringSection, "www", SettingKind::Text, 0, 0},
 }};
-
-// Full path of the running executable, asked of the platform; empty when it
-// does not tell.
-fs::path RunningExecutablePath() {
-#if defined(_WIN32)
-    std::vector<wchar_t> buffer(MAX_PATH + 1);
-    for (;;) {
-        const DWORD size =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (size == 0) {
-            return {};
-        }
-        if (size < buffer.size()) {
-            return fs::path(std::wstring(buffer.data(), size));
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-#elif defined(__linux__)
-    std::error_code error;
-    fs::path path = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : path;
-#else
-    return {};
-#endif
-}
 
 bool IsFile(const fs::path& path) {
     std::error_code error;
@@ -112,16 +81,12 @@ std::string ModulePath::GetExeDir() const {
 ConfigLocations DefaultConfigLocations(const ModulePath& modulePath) {
     ConfigLocations locations;
     locations.exeDir = PathFromUtf8(modulePath.GetExeDir());
-#ifndef _WIN32
-    const fs::path configHome = XdgBaseDirectory("XDG_CONFIG_HOME", ".config");
-    if (!configHome.empty()) {
-        locations.userDir = configHome / "vantrel";
-    }
+    locations.userDir = UserConfigFolder();
     if (!locations.exeDir.empty()) {
-        locations.installedDefault =
-            (locations.exeDir / ".." / "share" / "vantrel" / kConfigFileName).lexically_normal();
+        if (const std::optional<fs::path> shared = InstalledDataFolder(locations.exeDir)) {
+            locations.installedDefault = (*shared / kConfigFileName).lexically_normal();
+        }
     }
-#endif
     return locations;
 }
 

@@ -2,7 +2,8 @@
 
 // The one way the tool reads and writes its files: the configuration, the
 // virtual module's image, the record of written actions, profiles and
-// exports. Every platform call on files lives in SafeFile.cpp.
+// exports. Every platform call on files lives in its platform's files
+// (SafeFile*Posix.cpp or SafeFileWindows.cpp, behind SafeFilePlatform.h).
 //
 // What it promises:
 // - Only regular files are read or written. A device node, FIFO, socket or

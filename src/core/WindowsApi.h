@@ -1,10 +1,10 @@
 #pragma once
 
-// The Windows API, included the same way by every file that calls it:
-// without the seldom used parts, and without the min and max macros that
-// would break std::min and std::max.
+// The Windows API, included the same way by every file that calls it (the
+// *Windows.cpp files, which CMake builds for Windows only): without the
+// seldom used parts, and without the min and max macros that would break
+// std::min and std::max.
 
-#ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -12,4 +12,3 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#endif

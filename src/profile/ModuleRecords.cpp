@@ -4,14 +4,10 @@
 #include <limits>
 #include <system_error>
 
-#ifdef _WIN32
-#include "core/WindowsApi.h"
-#endif
-
 #include "core/PathText.h"
 #include "core/SafeFile.h"
+#include "core/SystemFolders.h"
 #include "core/Utf8.h"
-#include "core/XdgDirectory.h"
 #include "device/ModuleLink.h"
 #include "profile/ProfileYaml.h"
 
@@ -350,19 +346,7 @@ void UpdateRecord(Language language, Reporter& reporter, Change&& change,
 }  // namespace
 
 fs::path UserDataDir() {
-#ifdef _WIN32
-    std::wstring appData(32768, L'\0');
-    const DWORD length =
-        GetEnvironmentVariableW(L"APPDATA", appData.data(), static_cast<DWORD>(appData.size()));
-    if (length == 0 || length >= appData.size()) {
-        return {};
-    }
-    appData.resize(length);
-    return fs::path(appData) / L"Vantrel";
-#else
-    const fs::path dataHome = XdgBaseDirectory("XDG_DATA_HOME", fs::path(".local") / "share");
-    return dataHome.empty() ? fs::path() : dataHome / "vantrel";
-#endif
+    return UserDataFolder();
 }
 
 fs::path ModuleRecordFile() {

@@ -2,21 +2,17 @@
 
 #include <utility>
 
-#include <QAction>
-#include <QWidget>
-
-#include "ui/QtOwnership.h"
-
-#ifdef _WIN32
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QObject>
+#include <QWidget>
+
 #include "core/WindowsApi.h"
-#endif
+#include "ui/QtOwnership.h"
+
+// Windows: the item in the window's system menu.
 
 namespace vantrel {
-
-#ifdef _WIN32
 
 namespace {
 
@@ -68,20 +64,5 @@ void AddAboutItem(QWidget& window, const QString& text, std::function<void()> on
     AppendMenuW(menu, MF_STRING, kIdmAboutBox, reinterpret_cast<LPCWSTR>(text.utf16()));
     MakeChild<SystemCommandFilter>(&window, hwnd, std::move(onAbout));
 }
-
-#else
-
-void AddAboutItem(QWidget& window, const QString& text, std::function<void()> onAbout) {
-    if (text.isEmpty()) {
-        return;
-    }
-    auto* action = MakeChild<QAction>(&window, text);
-    QObject::connect(action, &QAction::triggered, &window,
-                     [handler = std::move(onAbout)]() { handler(); });
-    window.addAction(action);
-    window.setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-#endif
 
 }  // namespace vantrel
