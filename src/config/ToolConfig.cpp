@@ -163,11 +163,7 @@ LoadedToolConfig LoadToolConfig(IniFile& ini,
                 configFile ? std::span<const fs::path>(&*configFile, 1) : lookedFor;
             std::string files;
             for (const fs::path& file : named) {
-                // Appended piece by piece (GCC 12's false -Wrestrict warning).
-                if (!files.empty()) {
-                    files += '\n';
-                }
-                files += PathToUtf8(file);
+                files += (files.empty() ? "" : "\n") + PathToUtf8(file);
             }
             reporter.ShowPatternMessage(kConfigMissingLookedForText, {files});
         }

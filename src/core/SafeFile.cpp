@@ -12,12 +12,8 @@ namespace fs = std::filesystem;
 
 namespace safe_file {
 
-// Built by appending: GCC 12 gives a false -Wrestrict warning for
-// "\"" + std::string(...) in optimised builds.
 std::string Quoted(const fs::path& file) {
-    std::string text(1, '"');
-    text.append(PathToUtf8(file)).append(1, '"');
-    return text;
+    return "\"" + PathToUtf8(file) + "\"";
 }
 
 fs::path FolderOf(const fs::path& file) {

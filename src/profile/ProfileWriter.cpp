@@ -66,8 +66,7 @@ void Field(std::string& fields, std::string_view name, const std::string& value)
 }
 
 /// "{kind: {fields}}", the fields of the kind that the options give, in
-/// the order of the vocabulary. Built by appending: GCC 12 gives a false
-/// -Wrestrict warning for "{" + std::string(...) in optimised builds.
+/// the order of the vocabulary.
 template <class Options>
 std::string Kind(const Options& options) {
     std::string fields;
