@@ -18,21 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteAll(int fd, std::string_view content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 bool WriteAllAt(int fd, std::string_view content, off_t offset) {
     std::size_t done = 0;
     while (done < content.size()) {
@@ -295,7 +280,8 @@ FileOutcome FillTemporary(TemporaryFile& temporary, const Target& target, std::s
         }
         ::fchmod(fd, static_cast<mode_t>(target.mode & 07777));
     }
-    if (!WriteAll(fd, content) || ::fsync(fd) != 0 || !temporary.Name()) {
+    // A new, empty file: written from its start.
+    if (!WriteAllAt(fd, content, 0) || ::fsync(fd) != 0 || !temporary.Name()) {
         return FileOutcome::Failure("cannot write a new file in " + Quoted(FolderOf(target.path)) +
                                     ": " + ErrnoText(errno) + "; " + Quoted(file) +
                                     " is unchanged");

@@ -125,14 +125,30 @@ Reach FreeReach(const QWidget& dialog, const QWidget& control, int frameMargin =
     return reach;
 }
 
+/// Gives a dialog of fixed size (as the windows have it) or of free size
+/// another size, keeping it fixed or free.
+void Resize(QWidget& dialog, const QSize& size) {
+    if (dialog.minimumSize() == dialog.maximumSize()) {
+        dialog.setFixedSize(size);
+    } else {
+        dialog.resize(size);
+    }
+}
+
+/// A frame, list, tab control or other control without a text of its own,
+/// around what lies in it.
+bool IsContainer(const QWidget& control) {
+    return HeightForText(control) == 0;
+}
+
 /// Moves `control` back inside the frame around it and off a title above
 /// it, where a layout scaled down has put it too close: into the free room
 /// on the other side where there is some, else by a band that grows the
 /// frame.
 void KeepInsideReach(QWidget& dialog, QWidget& control) {
-    // A control with a text moves on its own; a frame or list does not, as
-    // what lies in it would not move with it.
-    const bool movable = HeightForText(control) != 0;
+    // A control with a text moves on its own; a container does not, as what
+    // lies in it would not move with it.
+    const bool movable = !IsContainer(control);
     const Reach reach = FreeReach(dialog, control);
     const QRect rect = control.geometry();
     if (const int under = reach.frameTop - rect.top(); under > 0) {
@@ -334,12 +350,7 @@ void StretchHorizontally(QWidget& dialog, double factor) {
         const int right = scaled(rect.left() + rect.width());
         child->setGeometry(left, rect.top(), right - left, rect.height());
     }
-    const QSize size(scaled(dialog.width()), dialog.height());
-    if (dialog.minimumSize() == dialog.maximumSize()) {
-        dialog.setFixedSize(size);
-    } else {
-        dialog.resize(size);
-    }
+    Resize(dialog, QSize(scaled(dialog.width()), dialog.height()));
 }
 
 int HeightForText(const QWidget& control) {
@@ -381,7 +392,7 @@ void InsertBand(QWidget& dialog, int y, int height) {
         QRect rect = child->geometry();
         if (rect.top() >= y) {
             rect.translate(0, height);
-        } else if (rect.top() + rect.height() > y && HeightForText(*child) == 0) {
+        } else if (rect.top() + rect.height() > y && IsContainer(*child)) {
             // A frame, list or tab control around the band: it holds the band.
             rect.setHeight(rect.height() + height);
         } else {
@@ -389,12 +400,7 @@ void InsertBand(QWidget& dialog, int y, int height) {
         }
         child->setGeometry(rect);
     }
-    const QSize size(dialog.width(), dialog.height() + height);
-    if (dialog.minimumSize() == dialog.maximumSize()) {
-        dialog.setFixedSize(size);
-    } else {
-        dialog.resize(size);
-    }
+    Resize(dialog, QSize(dialog.width(), dialog.height() + height));
 }
 
 void MakeRoomForTextHeights(QWidget& dialog, const std::vector<QWidget*>& controls) {
@@ -442,12 +448,7 @@ void StretchVertically(QWidget& dialog, double factor) {
         const int bottom = scaled(rect.top() + rect.height());
         child->setGeometry(rect.left(), top, rect.width(), bottom - top);
     }
-    const QSize size(dialog.width(), scaled(dialog.height()));
-    if (dialog.minimumSize() == dialog.maximumSize()) {
-        dialog.setFixedSize(size);
-    } else {
-        dialog.resize(size);
-    }
+    Resize(dialog, QSize(dialog.width(), scaled(dialog.height())));
 }
 
 void FitTexts(QWidget& dialog, const std::vector<QWidget*>& controls) {

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QFile>
@@ -180,6 +182,48 @@ TEST(SkinTest, StyleSheetFileRestylesTheApplicationAndNoFileChangesNothing) {
     app.setStyleSheet(QString());
 }
 
+/// A run of the tool to its end.
+struct ToolRun {
+    bool ended = false;  ///< false when it had to be killed after a minute
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+/// Runs the tool with `arguments` in the test's environment with `variables`
+/// set (QT_QPA_PLATFORM=offscreen unless it is one of them) and VANTREL_LANG
+/// removed unless it is one of them.
+ToolRun RunTool(const QStringList& arguments,
+                const std::vector<std::pair<QString, QString>>& variables = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("VANTREL_LANG"));
+    for (const auto& [name, value] : variables) {
+        environment.insert(name, value);
+    }
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(VANTREL_EXECUTABLE), arguments);
+    ToolRun run;
+    if (!tool.waitForStarted()) {
+        return run;
+    }
+    run.ended = tool.waitForFinished(60000);
+    if (!run.ended) {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    run.status = tool.exitStatus();
+    run.exitCode = tool.exitCode();
+    run.out = tool.readAllStandardOutput();
+    run.err = tool.readAllStandardError();
+    return run;
+}
+
+const std::pair<QString, QString> kExitAfterShow{QStringLiteral("VANTREL_EXIT_AFTER_SHOW"),
+                                                 QStringLiteral("1")};
+
 // The whole start-up, run as the operator would on the virtual module: the
 // dialog is shown and (through the benchmark hook) ended once it has painted.
 TEST(StartupTest, ToolStartsOnTheVirtualModuleAndEnds) {
@@ -188,21 +232,12 @@ TEST(StartupTest, ToolStartsOnTheVirtualModuleAndEnds) {
     const QString image = dir.filePath(QStringLiteral("module.img"));
     test::WriteConfigFile(std::filesystem::path(config.toStdU16String()), {});
 
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("VANTREL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(VANTREL_EXECUTABLE),
-               {QStringLiteral("--simulate"), image, QStringLiteral("--config"), config});
-    ASSERT_TRUE(tool.waitForStarted());
-    if (!tool.waitForFinished(60000)) {
-        tool.kill();
-        tool.waitForFinished();
-        FAIL() << "the tool did not end";
-    }
-    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const ToolRun run =
+        RunTool({QStringLiteral("--simulate"), image, QStringLiteral("--config"), config},
+                {kExitAfterShow});
+    ASSERT_TRUE(run.ended) << "the tool did not end";
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QFileInfo(image).size(), 256);
 }
 
@@ -215,22 +250,14 @@ TEST(StartupTest, WindowOpensWholeOnASmallScreen) {
     test::WriteConfigFile(std::filesystem::path(config.toStdU16String()), {});
     for (const QString& language : {QStringLiteral("zh_CN"), QStringLiteral("en")}) {
         SCOPED_TRACE(language.toStdString());
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           QStringLiteral("offscreen:configfile=" VANTREL_NETBOOK_SCREEN));
-        environment.insert(QStringLiteral("VANTREL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(VANTREL_EXECUTABLE),
-                   {QStringLiteral("--simulate"), dir.filePath(QStringLiteral("m.img")),
-                    QStringLiteral("--config"), config, QStringLiteral("--lang"), language});
-        ASSERT_TRUE(tool.waitForStarted());
-        if (!tool.waitForFinished(60000)) {
-            tool.kill();
-            tool.waitForFinished();
-            FAIL() << "the tool did not end";
-        }
-        const QString printed = QString::fromUtf8(tool.readAllStandardError());
+        const ToolRun run =
+            RunTool({QStringLiteral("--simulate"), dir.filePath(QStringLiteral("m.img")),
+                     QStringLiteral("--config"), config, QStringLiteral("--lang"), language},
+                    {{QStringLiteral("QT_QPA_PLATFORM"),
+                      QStringLiteral("offscreen:configfile=" VANTREL_NETBOOK_SCREEN)},
+                     kExitAfterShow});
+        ASSERT_TRUE(run.ended) << "the tool did not end";
+        const QString printed = QString::fromUtf8(run.err);
         const auto rectAfter = [&printed](const QString& label) {
             const QRegularExpression line(label +
                                           QStringLiteral(" (-?\\d+) (-?\\d+) (\\d+) (\\d+)"));
@@ -247,21 +274,11 @@ TEST(StartupTest, WindowOpensWholeOnASmallScreen) {
 }
 
 TEST(StartupTest, VersionPrintsTheProgramAndTheProjectVersion) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(VANTREL_EXECUTABLE), {QStringLiteral("--version")});
-    ASSERT_TRUE(tool.waitForStarted());
-    if (!tool.waitForFinished(60000)) {
-        tool.kill();
-        tool.waitForFinished();
-        FAIL() << "the tool did not end";
-    }
-    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(tool.exitCode(), 0);
-    EXPECT_EQ(tool.readAllStandardOutput().toStdString(),
-              std::string("vantrel ") + VANTREL_PROJECT_VERSION + "\n");
+    const ToolRun run = RunTool({QStringLiteral("--version")});
+    ASSERT_TRUE(run.ended) << "the tool did not end";
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(), std::string("vantrel ") + VANTREL_PROJECT_VERSION + "\n");
 }
 
 // The language comes from --lang, else from VANTREL_LANG; a language the
@@ -286,27 +303,19 @@ TEST(StartupTest, LanguageOptionWinsOverTheEnvironmentAndUnknownOnesAreTold) {
     for (const Case& c : cases) {
         const std::string name = (c.environment != nullptr ? c.environment : "-") +
                                  std::string(" ") + c.options.join(' ').toStdString();
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("VANTREL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
-        environment.remove(QStringLiteral("VANTREL_LANG"));
+        std::vector<std::pair<QString, QString>> variables{kExitAfterShow};
         if (c.environment != nullptr) {
-            environment.insert(QStringLiteral("VANTREL_LANG"), QString::fromUtf8(c.environment));
+            variables.emplace_back(QStringLiteral("VANTREL_LANG"),
+                                   QString::fromUtf8(c.environment));
         }
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(VANTREL_EXECUTABLE),
-                   QStringList{QStringLiteral("--simulate"), dir.filePath(QStringLiteral("m.img")),
-                               QStringLiteral("--config"), config} +
-                       c.options);
-        ASSERT_TRUE(tool.waitForStarted()) << name;
-        if (!tool.waitForFinished(60000)) {
-            tool.kill();
-            tool.waitForFinished();
-            FAIL() << name << ": the tool did not end";
-        }
-        const QString errors = QString::fromLocal8Bit(tool.readAllStandardError());
-        EXPECT_EQ(tool.exitCode(), 0) << name << ": " << errors.toStdString();
+        const ToolRun run =
+            RunTool(QStringList{QStringLiteral("--simulate"), dir.filePath(QStringLiteral("m.img")),
+                                QStringLiteral("--config"), config} +
+                        c.options,
+                    variables);
+        ASSERT_TRUE(run.ended) << name << ": the tool did not end";
+        const QString errors = QString::fromLocal8Bit(run.err);
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << errors.toStdString();
         EXPECT_EQ(errors.contains(QStringLiteral("no interface in language \"xx\"")), c.told)
             << name << ": " << errors.toStdString();
     }
